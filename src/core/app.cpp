@@ -1,0 +1,69 @@
+#include "core/app.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zorvane {
+
+std::string ModeName(int mode) {
+    switch (mode) {
+        case 0: return "User defined";
+        case 1: return "Monitor 1";
+        case 2: return "Monitor 2";
+        case 3: return "Windows application";
+        default: return {};
+    }
+}
+
+bool IsWebAddress(const std::string& address) {
+    auto startsWith = [&](const char* prefix) {
+        std::string p = prefix;
+        if (address.size() <= p.size()) return false;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(address[i])) != p[i]) return false;
+        return true;
+    };
+    return startsWith("https://") || startsWith("http://");
+}
+
+std::string MakeSettingsDir(const std::string& base, FileSystem& fs, int32_t& diagCode) {
+    std::string dir = base;
+    if (dir.empty() || dir.back() != '\\') dir += '\\';
+    std::string folder = dir + "Zorvane";
+    if (!fs.directoryExists(folder) && !fs.createDirectory(folder)) diagCode = kDiagSettingsFolder;
+    return folder + "\\";
+}
+
+void App::CreateWindows() {
+    for (WindowId w : kCreationOrder) {
+        ui.create(w);
+        Guard([&] {
+            switch (w) {
+                case WindowId::StartForm: tray.FormCreate(); break;
+                case WindowId::Main: main.FormCreate(); break;
+                case WindowId::Trans: trans.FormCreate(); break;
+                default: break;
+            }
+        });
+    }
+}
+
+std::optional<Rect> App::MonitorRect(int index) {
+    auto monitors = desktop.monitors();
+    if (index < 0 || static_cast<std::size_t>(index) >= monitors.size()) return std::nullopt;
+    return monitors[static_cast<std::size_t>(index)];
+}
+
+int32_t App::SumOfMonitorWidths() {
+    int32_t sum = 0;
+    for (const Rect& m : desktop.monitors()) sum += m.width();
+    return sum;
+}
+
+int32_t App::TallestMonitor() {
+    int32_t tallest = 0;
+    for (const Rect& m : desktop.monitors()) tallest = std::max(tallest, m.height());
+    return tallest;
+}
+
+}  // namespace zorvane

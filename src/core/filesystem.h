@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace zorvane {
+
+// The few file operations the settings need. Paths are UTF-8 and use the Windows
+// separator; the native implementation maps it for the test host.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // The whole file as bytes, or nothing when it is missing or unreadable.
+    virtual std::optional<std::string> read(const std::string& path) = 0;
+    // Writes a temporary file beside `path` and moves it over `path`, so a failed write
+    // never leaves a torn file. False when the system refuses any step.
+    virtual bool replace(const std::string& path, const std::string& content) = 0;
+    virtual bool exists(const std::string& path) = 0;
+    virtual bool directoryExists(const std::string& path) = 0;
+    // Creates one level; false when it fails.
+    virtual bool createDirectory(const std::string& path) = 0;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,186 @@
+#include "core/ini_file.h"
+
+#include <cctype>
+#include <vector>
+
+namespace zorvane {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::size_t end = nl == std::string::npos ? text.size() : nl;
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// "[name]" -> name; nothing for other lines.
+std::optional<std::string> SectionName(const std::string& line) {
+    std::string t = Trim(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    std::size_t close = t.find(']');
+    return Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+}
+
+struct KeyLine {
+    std::string key, value;
+};
+
+std::optional<KeyLine> ParseKeyLine(const std::string& line) {
+    std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    return KeyLine{Trim(line.substr(0, eq)), line.substr(eq + 1)};
+}
+
+// Where a key sits: the index of its line, or where a new key of the section goes.
+struct Location {
+    bool sectionFound = false;
+    std::optional<std::size_t> keyLine;
+    std::size_t insertAt = 0;  // after the section's last non-blank line
+};
+
+Location Locate(const std::vector<std::string>& lines, const std::string& section, const std::string& key) {
+    Location loc;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = SectionName(lines[i])) {
+            if (inSection) break;  // the section ended
+            if (SameName(*name, section)) {
+                inSection = loc.sectionFound = true;
+                loc.insertAt = i + 1;
+            }
+            continue;
+        }
+        if (!inSection) continue;
+        if (!Trim(lines[i]).empty()) loc.insertAt = i + 1;
+        if (auto kl = ParseKeyLine(lines[i]); kl && SameName(kl->key, key)) {
+            loc.keyLine = i;
+            break;
+        }
+    }
+    return loc;
+}
+
+}  // namespace
+
+std::optional<int32_t> ParseProfileInteger(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t i = 0;
+    int base = 10;
+    bool negative = false;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    if (text.compare(i, 1, "$") == 0) {
+        base = 16;
+        i += 1;
+    } else if (text.size() >= i + 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size()) return std::nullopt;
+    uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        int digit;
+        char c = text[i];
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return std::nullopt;
+        value = value * base + digit;
+        // Hexadecimal takes the full 32 bits ($FFFFFFFF is -1); decimal must fit the signed range.
+        if (base == 16 ? value > 0xFFFFFFFFull : value > (negative ? 0x80000000ull : 0x7FFFFFFFull))
+            return std::nullopt;
+    }
+    int64_t result = base == 16 ? static_cast<int32_t>(static_cast<uint32_t>(value)) : static_cast<int64_t>(value);
+    if (negative) result = -result;
+    return static_cast<int32_t>(result);
+}
+
+std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) {
+    auto text = fs_.read(path_);
+    if (!text) return std::nullopt;
+    auto lines = SplitLines(*text);
+    Location loc = Locate(lines, section, key);
+    if (!loc.keyLine) return std::nullopt;
+    std::string value = Trim(ParseKeyLine(lines[*loc.keyLine])->value);
+    if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
+    // The profile API drops one pair of enclosing quotes.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) {
+    auto text = find(section, key);
+    if (!text) return def;
+    return ParseProfileInteger(*text).value_or(def);
+}
+
+bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
+    return find(section, key).value_or(def);
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    std::string old = fs_.read(path_).value_or("");
+    auto lines = SplitLines(old);
+    Location loc = Locate(lines, section, key);
+    if (loc.keyLine) {
+        lines[*loc.keyLine] = ParseKeyLine(lines[*loc.keyLine])->key + "=" + value;
+    } else if (loc.sectionFound) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.insertAt), key + "=" + value);
+    } else {
+        lines.push_back("[" + section + "]");
+        lines.push_back(key + "=" + value);
+    }
+    if (!fs_.replace(path_, JoinLines(lines))) throw SettingsWriteError(path_);
+}
+
+void IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+}  // namespace zorvane

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/errors.h"
+#include "core/filesystem.h"
+
+namespace zorvane {
+
+// Raised when the system refuses a settings write; the handler that wrote is abandoned
+// and the text is shown in the standard error box.
+class SettingsWriteError : public ShownError {
+public:
+    explicit SettingsWriteError(const std::string& path) : ShownError("Unable to write to " + path) {}
+};
+
+// Longest value text a read takes, as the profile API's buffer.
+inline constexpr std::size_t kMaxValueLength = 2047;
+
+// Integer text as profile readers take it: optional sign and decimal digits, or "0x" / "$"
+// followed by hexadecimal digits; anything else yields nothing.
+std::optional<int32_t> ParseProfileInteger(const std::string& text);
+
+// One INI file in the Windows profile-file conventions, opened by path for one action.
+// Every write goes straight to the disk (whole file replaced atomically).
+class IniFile {
+public:
+    IniFile(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+
+    int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def);
+    bool ReadBool(const std::string& section, const std::string& key, bool def);
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def);
+
+    void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+    void WriteBool(const std::string& section, const std::string& key, bool value);
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+
+    // Every write has already reached the disk; kept so callers read as the conventions say.
+    void UpdateFile() {}
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::optional<std::string> find(const std::string& section, const std::string& key);
+
+    FileSystem& fs_;
+    std::string path_;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,157 @@
+#include <string>
+
+#include "core/app.h"
+
+namespace zorvane {
+
+std::optional<int> MainForm::CurrentMode() const {
+    for (int m = 3; m >= 0; --m)
+        if (RB[static_cast<std::size_t>(m)]) return m;
+    return std::nullopt;
+}
+
+void MainForm::FormCreate() {
+    LockState& s = app_.state;
+    Desktop& desk = app_.desktop;
+    try {
+        app_.tray.Hintaj();
+        IniFile ini = app_.SettingsFile();
+        // The spinners that hold it are 16 bits wide.
+        StartupArea.left = static_cast<int16_t>(ini.ReadInteger("Xy", "x1", 0));
+        StartupArea.right = static_cast<int16_t>(ini.ReadInteger("Xy", "x2", desk.primaryWidth()));
+        StartupArea.top = static_cast<int16_t>(ini.ReadInteger("Xy", "y1", 0));
+        StartupArea.bottom = static_cast<int16_t>(ini.ReadInteger("Xy", "y2", desk.primaryHeight()));
+
+        int32_t unlock = ini.ReadInteger("General", "Unlock", 1);
+        if (unlock == 1) rb4 = true;
+        else if (unlock == 0) rb4 = false;
+
+        int32_t m = ini.ReadInteger("General", "GoGo", 1);
+        RB = {};
+        if (m == 0) {
+            RB[0] = true;
+        } else if (m == 1) {
+            RB[1] = true;
+        } else if (m == 2) {
+            if (desk.monitors().size() >= 2) {
+                RB[2] = true;
+            } else {
+                RB[1] = true;
+                m = 1;
+            }
+        }
+
+        s.LockArea = Rect{StartupArea.left, StartupArea.top, StartupArea.right, StartupArea.bottom};
+        s.GrabRect = GrabRectangle{StartupArea.left, StartupArea.top, StartupArea.right, StartupArea.bottom};
+        PrikaziKoordinate();
+
+        AutoLockOnStart = ini.ReadInteger("Config", "autostart", 0);
+        if (m < 3 && AutoLockOnStart == 1) app_.tray.LockKurzorClick();
+        if (AutoLockOnStart == 1) app_.tray.AutoRun = true;
+        s.LockMode = m;
+        ini.UpdateFile();
+    } catch (...) {
+        // Start-up confirms the settings whatever happened above.
+    }
+    XiButton2Click();
+}
+
+void MainForm::FormActivate() {
+    LockState& s = app_.state;
+    Ui& ui = app_.ui;
+    if (ui.isVisible(WindowId::SelectWindow)) ui.hide(WindowId::SelectWindow);
+    if (ui.isVisible(WindowId::Main)) ui.bringToFront(WindowId::Main);
+    s.SettingsConfirmed = false;
+    PrikaziKoordinate();
+    Timer1.setEnabled(true);
+    s.EnforceLock = false;
+    std::size_t monitors = app_.desktop.monitors().size();
+    rb1Visible = monitors >= 1;
+    rb2Visible = monitors >= 2;
+    app_.desktop.releaseClip();
+    s.MonitorWidthSum = app_.SumOfMonitorWidths();
+    s.TallestMonitorHeight = app_.TallestMonitor();
+    ui.refresh(WindowId::Main);
+}
+
+void MainForm::RBClick(int box) {
+    app_.state.SettingsConfirmed = false;
+    RB = {};
+    RB[static_cast<std::size_t>(box)] = true;
+    app_.ui.refresh(WindowId::Main);
+    if (box == 3 && Label1.empty()) XiButton5Click();
+}
+
+void MainForm::XiButton2Click() {
+    LockState& s = app_.state;
+    s.SettingsConfirmed = true;
+    for (int m = 0; m <= 3; ++m)
+        if (RB[static_cast<std::size_t>(m)]) s.LockMode = m;
+    if (RB[0]) {
+        s.LockArea = s.GrabPending ? Rect{s.GrabRect.x1, s.GrabRect.y1, s.GrabRect.x2, s.GrabRect.y2}
+                                   : Rect{StartupArea.left, StartupArea.top, StartupArea.right, StartupArea.bottom};
+        s.GrabPending = false;
+    }
+    if (RB[1]) {
+        if (auto r = app_.MonitorRect(0)) s.LockArea = *r;
+    }
+    if (RB[2]) {
+        // With the second monitor gone the area stays as it was.
+        if (auto r = app_.MonitorRect(1)) s.LockArea = *r;
+    }
+    Close();
+}
+
+void MainForm::Close() {
+    // FormCloseQuery
+    app_.tray.Hintaj();
+    Timer1.setEnabled(false);
+    app_.state.EnforceLock = true;
+    // FormClose
+    IniFile ini = app_.SettingsFile();
+    ini.WriteInteger("General", "Unlock", rb4 ? 1 : 0);
+    static constexpr int32_t kGoGo[] = {0, 1, 2, 999};
+    if (auto m = CurrentMode()) ini.WriteInteger("General", "GoGo", kGoGo[*m]);
+    ini.UpdateFile();
+    app_.ui.hide(WindowId::Main);
+}
+
+void MainForm::PrikaziKoordinate() {
+    GrabRectangle& r = ShownSelection;
+    try {
+        IniFile ini = app_.SettingsFile();
+        r.x1 = ini.ReadInteger("Xy", "x1", 0);
+        r.x2 = ini.ReadInteger("Xy", "x2", app_.desktop.primaryWidth());
+        r.y1 = ini.ReadInteger("Xy", "y1", 0);
+        r.y2 = ini.ReadInteger("Xy", "y2", app_.desktop.primaryHeight());
+    } catch (...) {
+    }
+    Label6 = "Selection: " + std::to_string(r.x1) + ", " + std::to_string(r.y1) + " ;  " +
+             std::to_string(int64_t{r.x2} - r.x1) + " x " + std::to_string(int64_t{r.y2} - r.y1);
+    app_.ui.refresh(WindowId::Main);
+}
+
+void MainForm::Timer1Timer() {
+    if (app_.ui.isVisible(WindowId::Main)) app_.desktop.releaseClip();
+}
+
+void MainForm::SaveSettings() {
+    const GrabRectangle& g = app_.state.GrabRect;
+    IniFile ini = app_.SettingsFile();
+    ini.WriteInteger("Xy", "x1", g.x1);
+    ini.WriteInteger("Xy", "x2", g.x2);
+    ini.WriteInteger("Xy", "y1", g.y1);
+    ini.WriteInteger("Xy", "y2", g.y2);
+    if (RB[0] || RB[1] || RB[2]) ini.WriteInteger("Config", "start", RB[2] ? 2 : RB[1] ? 1 : 0);
+    ini.UpdateFile();
+}
+
+void MainForm::XiButton6Click() {
+    // The grab window arrives with the area grab; until then "Set area" does nothing.
+}
+
+void MainForm::XiButton5Click() {
+    // The window picker arrives with the picker; until then "Select application" does nothing.
+}
+
+}  // namespace zorvane

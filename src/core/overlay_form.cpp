@@ -1,0 +1,25 @@
+#include "core/app.h"
+
+namespace zorvane {
+
+void TransForm::Size() {
+    // The overlay may not exist yet while start-up runs an auto-lock.
+    if (!app_.ui.created(WindowId::Trans)) throw std::logic_error("overlay not created");
+    bounds = Rect{0, 0, app_.SumOfMonitorWidths(), app_.TallestMonitor()};
+}
+
+void TransForm::FormCreate() {
+    Size();
+    if (app_.tray.LockKurzor) app_.tray.RisiKvadrat();
+}
+
+void CloseForm::SpeedButton1Click() {
+    TrayForm& tray = app_.tray;
+    tray.LockKurzorClick();
+    app_.state.OverlayActive = false;
+    tray.RisiKvadrat();
+    app_.ui.hide(WindowId::Trans);
+    app_.ui.hide(WindowId::Close);
+}
+
+}  // namespace zorvane

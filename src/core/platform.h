@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/geometry.h"
+
+namespace zorvane {
+
+// A top-level window of any process; 0 is none. Wide enough for every handle value.
+using WindowHandle = uint64_t;
+
+// What the lock needs from the window system.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // Full bounds of each display monitor, in the order the system enumerates them.
+    virtual std::vector<Rect> monitors() = 0;
+    virtual int32_t primaryWidth() = 0;
+    virtual int32_t primaryHeight() = 0;
+    virtual Point cursorPos() = 0;
+    virtual void clipCursor(const Rect& r) = 0;
+    virtual void releaseClip() = 0;
+    // Nothing when the handle names no window.
+    virtual std::optional<Rect> windowRect(WindowHandle w) = 0;
+    virtual bool isWindowVisible(WindowHandle w) = 0;
+    // The user's local application-data folder; empty when the shell cannot name it.
+    virtual std::string localAppDataFolder() = 0;
+    virtual std::string executablePath() = 0;
+    virtual void sleep(int milliseconds) = 0;
+};
+
+// The per-user Run key.
+class Registry {
+public:
+    virtual ~Registry() = default;
+    // False when the key cannot be opened (nothing is written); throws ShownError when the
+    // write itself is refused.
+    virtual bool writeRunValue(const std::string& name, const std::string& data) = 0;
+    // Opening or deleting failures are ignored, a missing value included.
+    virtual void deleteRunValue(const std::string& name) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void openAddress(const std::string& address) = 0;
+};
+
+// A message timer of a window: the model holds its state, the view binds it to the system.
+class Timer {
+public:
+    explicit Timer(int intervalMs) : interval_(intervalMs) {}
+    void setEnabled(bool on) {
+        if (on == enabled_) return;
+        enabled_ = on;
+        if (onChange) onChange(on);
+    }
+    bool enabled() const { return enabled_; }
+    int interval() const { return interval_; }
+    std::function<void(bool)> onChange;
+
+private:
+    int interval_;
+    bool enabled_ = false;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,307 @@
+#include <vector>
+
+#include "core/app.h"
+
+namespace zorvane {
+
+void TrayForm::setTooltip(const std::string& text) {
+    tooltip = text;
+    app_.ui.setTrayTooltip(text);
+}
+
+void TrayForm::FormCreate() {
+    LockState& s = app_.state;
+    s.AreaValid = true;
+    s.SettingsDir = MakeSettingsDir(app_.desktop.localAppDataFolder(), app_.fs, s.DiagCode);
+    app_.ui.processMessages();
+    StartLoadSettings();
+    s.EnforceLock = true;
+    s.LockArea = Rect{0, 0, app_.desktop.primaryWidth(), app_.desktop.primaryHeight()};
+    app_.ui.hide(WindowId::StartForm);
+    DisplayClick();
+}
+
+void TrayForm::StartLoadSettings() {
+    IniFile ini = app_.SettingsFile();
+    int32_t load = ini.ReadInteger("Config", "load", 0);
+    loadAtStartUp = load == 1;
+    displayOptions = ini.ReadInteger("Display", "DisplayOptions", 0);
+    if (ini.ReadInteger("Config", "Mark", 0) == 1) {
+        SelectArea = true;
+        app_.state.OverlayActive = true;
+    }
+    xBlur = ini.ReadBool("Config", "Blur", true);
+    if (xBlur) SelectArea = false;
+}
+
+void TrayForm::DisplayClick() {
+    iconEnabled = false;
+    app_.ui.setTrayEnabled(false);
+    if (displayOptions == 0) {
+        // A refused write is reported and start-up goes on; the hint then comes back next time.
+        app_.Guard([&] { ShowUnlockHint("Zorvane", {"OK"}, kModalYes); });
+    }
+    iconEnabled = true;
+    app_.ui.setTrayEnabled(true);
+}
+
+int TrayForm::ShowUnlockHint(const std::string& caption, const std::vector<std::string>& captions, int buttonResult) {
+    UnlockHintLayout layout;
+    layout.caption = caption;
+    layout.text = "To unlock, move the mouse cursor at the top left of the locked area\r and then click the button.";
+    layout.buttonCaptions = captions;
+    layout.buttonResult = buttonResult;
+    layout.checkCaption = "Don't show me again.";
+    UnlockHintAnswer answer = app_.ui.showUnlockHint(layout);
+    if (answer.modalResult == kModalYes) {
+        IniFile ini = app_.SettingsFile();
+        ini.WriteInteger("Display", "DisplayOptions", answer.dontShowAgain ? 1 : 0);
+        ini.UpdateFile();
+    }
+    return answer.modalResult;
+}
+
+bool TrayForm::FormCloseQuery() {
+    const auto& rb = app_.main.RB;
+    IniFile ini = app_.SettingsFile();
+    ini.WriteInteger("Config", "load", loadAtStartUp ? 1 : 0);
+    ini.WriteInteger("Config", "start", rb[2] ? 2 : rb[1] ? 1 : 0);
+    ini.UpdateFile();
+    return true;
+}
+
+void TrayForm::Close1Click() {
+    if (!app_.Guard([&] { FormCloseQuery(); })) return;
+    // Nobody may be left with a trapped pointer once the utility is gone.
+    Timer1.setEnabled(false);
+    app_.desktop.releaseClip();
+    exitRequested = true;
+}
+
+void TrayForm::ctiClick() {
+    if (LockKurzor) LockKurzorClick();
+    SelectareaLock1Click();
+    if (SelectArea) app_.state.OverlayActive = true;
+    RisiKvadrat();
+}
+
+void TrayForm::popupAPopup() { OurApps1Visible = app_.fs.exists(app_.CatalogueFilePath()); }
+
+void TrayForm::Hintaj() {
+    std::string name = ModeName(app_.state.LockMode);
+    if (name.empty()) return;
+    setTooltip(name + (LockKurzor ? " [locked]" : " [Unlocked]"));
+}
+
+void TrayForm::SelectAreaClick() {
+    if (SelectArea) xBlur = false;
+    app_.state.OverlayActive = SelectArea;
+    IniFile ini = app_.SettingsFile();
+    ini.WriteInteger("Config", "Mark", SelectArea ? 1 : 0);
+    ini.UpdateFile();
+}
+
+void TrayForm::xBlurClick() {
+    if (xBlur) SelectArea = false;
+    IniFile ini = app_.SettingsFile();
+    ini.WriteBool("Config", "Blur", xBlur);
+    ini.UpdateFile();
+}
+
+void TrayForm::AutoRunClick() {
+    AutoRun = !AutoRun;
+    IniFile ini = app_.SettingsFile();
+    ini.WriteInteger("Config", "autostart", AutoRun ? 1 : 0);
+    ini.UpdateFile();
+}
+
+void TrayForm::loadAtStartUpClick() {
+    if (loadAtStartUp) {
+        loadAtStartUp = false;
+        app_.registry.deleteRunValue(kRunValueName);
+    } else {
+        loadAtStartUp = true;
+        // Quoted, so a path with blanks cannot be read as another program plus arguments.
+        app_.registry.writeRunValue(kRunValueName, "\"" + app_.desktop.executablePath() + "\"");
+    }
+}
+
+void TrayForm::VisittheZorvanewebsite1Click() {
+    std::string address = app_.SettingsFile().ReadString("Links", "Website", app_.links.website);
+    // The address comes from a file anyone can edit: open web addresses only, never a program.
+    if (IsWebAddress(address)) app_.shell.openAddress(address);
+}
+
+void TrayForm::LockKurzorClick() {
+    LockState& s = app_.state;
+    std::optional<int> mode = app_.main.CurrentMode();
+    if (!mode) {
+        app_.ui.hide(WindowId::Close);
+        LockKurzor = false;
+        app_.desktop.releaseClip();
+        return;
+    }
+    if (LockKurzor) {
+        app_.ui.hide(WindowId::Close);
+        LockKurzor = false;
+        app_.desktop.releaseClip();
+        setTooltip(ModeName(*mode) + " [Unlocked]");
+    } else {
+        setTooltip(ModeName(*mode) + " [Locked]");
+        LockKurzor = true;
+    }
+    Timer1.setEnabled(LockKurzor);
+    if (!LockKurzor) {
+        app_.desktop.releaseClip();
+        app_.ui.hide(WindowId::Trans);
+    } else {
+        if (SelectArea) s.OverlayActive = true;
+        try {
+            RisiKvadrat();
+        } catch (...) {
+            s.DiagCode = kDiagOverlayAfterLock;
+        }
+    }
+}
+
+void TrayForm::Setcursorarea1Click() {
+    app_.state.OverlayActive = false;
+    app_.ui.hide(WindowId::Trans);
+    app_.main.Timer1.setEnabled(true);
+    app_.desktop.releaseClip();
+    app_.state.EnforceLock = false;
+    app_.ui.show(WindowId::Main);
+}
+
+void TrayForm::LoseTarget() {
+    LockKurzor = false;
+    app_.main.Label1.clear();
+    app_.main.RB[3] = false;
+    app_.ui.refresh(WindowId::Main);
+    setTooltip("No selection [Unlocked]");
+    Timer1.setEnabled(false);
+    app_.ui.processMessages();
+    app_.desktop.releaseClip();
+}
+
+void TrayForm::Timer1Timer() {
+    LockState& s = app_.state;
+    MainForm& dlg = app_.main;
+    Desktop& desk = app_.desktop;
+
+    if (!s.SettingsConfirmed) {
+        LockKurzor = false;
+        Hintaj();
+        app_.ui.show(WindowId::Main);
+    }
+    if (app_.ui.isVisible(WindowId::Main)) s.EnforceLock = false;
+    if (!LockKurzor) Timer1.setEnabled(false);
+
+    if (s.EnforceLock && dlg.CurrentMode()) {
+        std::optional<Rect> rect;
+        if (LockKurzor && dlg.RB[0]) {
+            rect = s.LockArea;
+            desk.clipCursor(*rect);
+        }
+        if (dlg.RB[1]) {
+            rect = app_.MonitorRect(0);
+            if (rect) desk.clipCursor(*rect);
+        }
+        if (dlg.RB[2]) {
+            // An unplugged second monitor leaves nothing to hold the pointer to.
+            rect = app_.MonitorRect(1);
+            if (rect) desk.clipCursor(*rect);
+        }
+        if (dlg.RB[3]) {
+            std::optional<Rect> windowRect = desk.windowRect(s.TargetWindow);
+            app_.ui.processMessages();
+            if (!windowRect) {
+                LoseTarget();
+                return;
+            }
+            if (!desk.isWindowVisible(s.TargetWindow)) {
+                desk.releaseClip();
+                LoseTarget();
+                return;
+            }
+            rect = windowRect;
+            desk.clipCursor(*rect);
+        }
+        if (rect) {
+            Point pointer = desk.cursorPos();
+            Point corner{rect->left - 1, rect->top - 1};
+            if (dlg.rb4 && pointer.x < corner.x + 20 && pointer.y < corner.y + 20) {
+                desk.clipCursor(*rect);
+                app_.ui.moveTo(WindowId::Close, corner);
+                app_.ui.show(WindowId::Close);
+                app_.ui.bringToFront(WindowId::Close);
+            } else if (app_.ui.isVisible(WindowId::Close)) {
+                app_.ui.hide(WindowId::Close);
+            }
+            desk.clipCursor(*rect);
+        } else if (app_.ui.isVisible(WindowId::Close)) {
+            app_.ui.hide(WindowId::Close);
+        }
+    }
+    if (s.PinActive) desk.clipCursor(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
+}
+
+void TrayForm::RisiKvadrat() {
+    LockState& s = app_.state;
+    const auto& rb = app_.main.RB;
+    if (!s.AreaValid) return;
+    app_.trans.Size();
+    if (!s.OverlayActive) app_.ui.hide(WindowId::Trans);
+    if (rb[1] || rb[2] || rb[3]) app_.ui.hide(WindowId::Trans);
+    if (!((SelectArea || xBlur) && !rb[1] && !rb[2] && !rb[3] && rb[0])) return;
+    try {
+        app_.ui.show(WindowId::Trans);
+        OverlayDrawing d;
+        d.bounds = app_.trans.bounds;
+        d.frame = Rect{s.GrabRect.x1 - 2, s.GrabRect.y1 - 2, s.GrabRect.x2 + 1, s.GrabRect.y2 + 1};
+        if (xBlur) {
+            d.style = OverlayDrawing::Style::Blur;
+            d.colorKey = kOverlayShapeKey;
+        }
+        if (SelectArea) {
+            d.style = OverlayDrawing::Style::Mark;
+            d.colorKey = kOverlayBackground;
+        }
+        d.alpha = 150;
+        app_.trans.drawing = d;
+        app_.ui.refresh(WindowId::Trans);
+        s.OverlayActive = true;
+    } catch (...) {
+        s.DiagCode = kDiagOverlayDraw;
+    }
+}
+
+void TrayForm::SelectareaLock1Click() {
+    LockState& s = app_.state;
+    app_.desktop.sleep(1000);
+    s.AreaValid = true;
+    s.GrabCapture = {app_.SumOfMonitorWidths(), app_.desktop.primaryHeight()};
+    int result = app_.ui.showModal(WindowId::Grab);
+    if (result != kModalOk) return;
+
+    IniFile ini = app_.SettingsFile();
+    ini.WriteInteger("Xy", "x1", s.GrabRect.x1);
+    ini.WriteInteger("Xy", "x2", s.GrabRect.x2);
+    ini.WriteInteger("Xy", "y1", s.GrabRect.y1);
+    ini.WriteInteger("Xy", "y2", s.GrabRect.y2);
+    ini.UpdateFile();
+
+    app_.main.RB = {true, false, false, false};
+    app_.ui.refresh(WindowId::Main);
+    s.LockArea = Rect{s.GrabRect.x1, s.GrabRect.y1, s.GrabRect.x2, s.GrabRect.y2};
+    if (s.LockArea.left + 10 > s.LockArea.right || s.LockArea.top + 10 > s.LockArea.bottom) s.AreaValid = false;
+    if (!s.AreaValid) {
+        app_.ui.messageBox("The selected area is too small.", "Zorvane");
+        app_.ui.hide(WindowId::Trans);
+        app_.ui.processMessages();
+        return;
+    }
+    LockKurzorClick();
+}
+
+}  // namespace zorvane

@@ -1,0 +1,59 @@
+// Zorvane: holds the mouse pointer inside one area of the screen.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "core/app.h"
+#include "platform_win.h"
+#include "tray_window.h"
+#include "ui_win.h"
+
+using namespace zorvane;
+
+namespace {
+
+constexpr wchar_t kInstanceMutex[] = L"Local\\Quesmyr.Zorvane.SingleInstance";
+
+// A second copy hands over to the first and ends before it touches anything.
+bool HandOverToRunningCopy() {
+    HWND running = FindWindowW(win::TrayWindow::kClassName, nullptr);
+    if (!running) return false;
+    if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+    return true;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstanceMutex);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        HandOverToRunningCopy();
+        if (mutex) CloseHandle(mutex);
+        return 0;
+    }
+
+    win::WinDesktop desktop;
+    win::WinFileSystem fs;
+    win::WinRegistry registry;
+    win::WinShell shell;
+    App* appPointer = nullptr;
+    win::WinUi ui(appPointer);
+    App app(desktop, ui, fs, registry, shell, Links{ZORVANE_WEBSITE, ZORVANE_CATALOGUE});
+    appPointer = &app;
+
+    app.CreateWindows();
+
+    MSG msg;
+    while (!app.tray.exitRequested && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (ui.dialog() && IsDialogMessageW(ui.dialog(), &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    // However the loop ended, the pointer is free afterwards.
+    ClipCursor(nullptr);
+    if (mutex) CloseHandle(mutex);
+    return 0;
+}

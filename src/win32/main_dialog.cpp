@@ -1,0 +1,214 @@
+#include "main_dialog.h"
+
+#include <commctrl.h>
+
+#include "handles.h"
+#include "resource.h"
+#include "text.h"
+#include "widgets.h"
+
+namespace zorvane::win {
+namespace {
+
+constexpr UINT_PTR kTimer1 = 1;
+constexpr int kClientWidth = 577, kClientHeight = 527;
+
+enum ControlId : int { kRB0 = 100, kRB1, kRB2, kRB3, kRb4, kSetArea, kSelectApp, kOk, kLabel6, kLabel1 };
+
+struct Placement {
+    int id;
+    const wchar_t* text;
+    int x, y, w, h;
+};
+constexpr Placement kChecks[] = {
+    {kRB0, L"User defined ", 56, 80, 113, 17},
+    {kRB1, L"Monitor 1", 56, 197, 97, 17},
+    {kRB2, L"Monitor 2", 224, 197, 97, 17},
+    {kRB3, L"Windows application", 56, 300, 161, 17},
+    {kRb4, L"Show unlock button in the top left corner of the locked area (recommended).", 56, 412, 417, 17},
+};
+constexpr Placement kButtons[] = {
+    {kSetArea, L"Set area", 232, 76, 121, 25},
+    {kSelectApp, L"Select application", 232, 296, 121, 25},
+    {kOk, L"OK", 488, 488, 75, 25},
+};
+
+}  // namespace
+
+MainDialog::MainDialog(App& app, HWND owner) : app_(app) {
+    Register(kClassName, nullptr, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZORVANE)));
+    Create(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT, kClassName, L"   Zorvane",
+           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 100, 100, owner);
+    dpi_ = DpiOf(hwnd());
+    panelBrush_ = CreateSolidBrush(colors::kPanel);
+    padlock_ = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PADLOCK));
+    Layout();
+    app_.main.Timer1.onChange = [this](bool on) {
+        if (on) SetTimer(hwnd(), kTimer1, static_cast<UINT>(app_.main.Timer1.interval()), nullptr);
+        else KillTimer(hwnd(), kTimer1);
+    };
+}
+
+MainDialog::~MainDialog() {
+    app_.main.Timer1.onChange = nullptr;
+    if (tooltip_) DestroyWindow(tooltip_);
+    if (font_) DeleteObject(font_);
+    if (boldFont_) DeleteObject(boldFont_);
+    if (panelBrush_) DeleteObject(panelBrush_);
+    if (padlock_) DeleteObject(padlock_);
+}
+
+void MainDialog::Layout() {
+    auto px = [&](int v) { return Scale(dpi_, Dip{v}); };
+    if (font_) DeleteObject(font_);
+    if (boldFont_) DeleteObject(boldFont_);
+    font_ = CreateUiFont(dpi_, 11);
+    boldFont_ = CreateUiFont(dpi_, 11, true);
+
+    RECT frame{0, 0, px(kClientWidth), px(kClientHeight)};
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE));
+    DWORD ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE));
+    AdjustWindowRectEx(&frame, style, FALSE, ex);
+    int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    // Centred on the primary screen.
+    SetWindowPos(hwnd(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w,
+                 h, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    auto rectOf = [&](const Placement& p) { return RECT{px(p.x), px(p.y), px(p.x + p.w), px(p.y + p.h)}; };
+    for (const auto& p : kChecks) {
+        HWND c = CreateGlyphCheck(hwnd(), p.id, p.text, rectOf(p), false);
+        if (p.id == kRb4) rb4_ = c;
+        else rb_[p.id - kRB0] = c;
+    }
+    for (const auto& p : kButtons) CreateFlatButton(hwnd(), p.id, p.text, rectOf(p));
+    label6_ = CreateWindowExW(0, L"STATIC", L"Selection: 0,0", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, px(64), px(112),
+                              px(480), px(13), hwnd(), reinterpret_cast<HMENU>(kLabel6), nullptr, nullptr);
+    label1_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_NOTIFY | SS_PATHELLIPSIS,
+                              px(72), px(342), px(481), px(13), hwnd(), reinterpret_cast<HMENU>(kLabel1), nullptr,
+                              nullptr);
+    for (HWND c = GetWindow(hwnd(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+
+    // The path label shows the whole path as its tooltip.
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                               0, 0, hwnd(), nullptr, nullptr, nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(label1_);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void MainDialog::Show() {
+    activationPending_ = true;
+    ShowWindow(hwnd(), SW_SHOW);
+    SetForegroundWindow(hwnd());
+    // Already the active window: the system sends no activation, but the dialog was just shown.
+    if (activationPending_ && GetActiveWindow() == hwnd()) {
+        activationPending_ = false;
+        app_.Guard([&] { app_.main.FormActivate(); });
+    }
+}
+
+void MainDialog::Refresh() {
+    const MainForm& m = app_.main;
+    for (int i = 0; i < 4; ++i) SetChecked(rb_[i], m.RB[static_cast<size_t>(i)]);
+    SetChecked(rb4_, m.rb4);
+    ShowWindow(rb_[1], m.rb1Visible ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(rb_[2], m.rb2Visible ? SW_SHOWNA : SW_HIDE);
+    SetWindowTextW(label6_, Widen(m.Label6).c_str());
+    std::wstring path = Widen(m.Label1);
+    SetWindowTextW(label1_, path.c_str());
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(label1_);
+    tool.lpszText = path.data();
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void MainDialog::Paint(HDC dc) {
+    auto px = [&](int v) { return Scale(dpi_, Dip{v}); };
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    FillRect(dc, &client, panelBrush_);
+    // Header strip with a single-line border.
+    RECT header{0, 0, px(kClientWidth), px(33)};
+    UniqueBrush border(CreateSolidBrush(RGB(0, 0, 0)));
+    FrameRect(dc, &header, border.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colors::kText);
+    {
+        Selected f(dc, boldFont_);
+        DrawTextW(dc, L"   Select cursor lock area", -1, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    RECT separator{px(8), px(377), px(8 + 560), px(377) + std::max(1, px(1))};
+    UniqueBrush line(CreateSolidBrush(RGB(0x3E, 0x3E, 0x3E)));
+    FillRect(dc, &separator, line.get());
+    if (padlock_) DrawTransparentBitmap(dc, padlock_, px(24), px(408), px(18), px(24));
+}
+
+void MainDialog::Command(int id) {
+    MainForm& m = app_.main;
+    app_.Guard([&] {
+        switch (id) {
+            case kRB0:
+            case kRB1:
+            case kRB2:
+            case kRB3: m.RBClick(id - kRB0); break;
+            case kRb4: m.rb4 = IsChecked(rb4_); break;
+            case kSetArea: m.XiButton6Click(); break;
+            case kSelectApp: m.XiButton5Click(); break;
+            case kOk: m.XiButton4Click(); break;
+            default: break;
+        }
+    });
+    Refresh();
+}
+
+LRESULT MainDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd(), &ps);
+            Paint(dc);
+            EndPaint(hwnd(), &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_CTLCOLORSTATIC:
+            SetTextColor(reinterpret_cast<HDC>(wp), colors::kText);
+            SetBkColor(reinterpret_cast<HDC>(wp), colors::kPanel);
+            return reinterpret_cast<LRESULT>(panelBrush_);
+        case WM_COMMAND:
+            if (HIWORD(wp) == BN_CLICKED) Command(LOWORD(wp));
+            return 0;
+        case WM_ACTIVATE: {
+            // Activation as the forms framework reports it: when the dialog is shown, or when
+            // another window of ours hands over, not when the user comes back from another program.
+            HWND previous = reinterpret_cast<HWND>(lp);
+            bool fromOurs = previous && GetWindowThreadProcessId(previous, nullptr) == GetCurrentThreadId();
+            if (LOWORD(wp) != WA_INACTIVE && (activationPending_ || fromOurs)) {
+                activationPending_ = false;
+                app_.Guard([&] { app_.main.FormActivate(); });
+                SetFocus(rb_[0]);
+            }
+            return 0;
+        }
+        case WM_TIMER:
+            if (wp == kTimer1) app_.Guard([&] { app_.main.Timer1Timer(); });
+            return 0;
+        case WM_CLOSE:
+            app_.Guard([&] { app_.main.CloseBox(); });
+            Refresh();
+            return 0;
+        default:
+            return Default(msg, wp, lp);
+    }
+}
+
+}  // namespace zorvane::win

@@ -1,0 +1,39 @@
+#pragma once
+#include <windows.h>
+
+#include "core/app.h"
+#include "window.h"
+
+namespace zorvane::win {
+
+// The lock-area dialog.
+class MainDialog : public Window {
+public:
+    static constexpr wchar_t kClassName[] = L"Tfmain";
+
+    MainDialog(App& app, HWND owner);
+    ~MainDialog() override;
+
+    // Shown by the tray or the supervision timer: becomes the active window.
+    void Show();
+    // Shows what the model holds.
+    void Refresh();
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void Layout();
+    void Paint(HDC dc);
+    void Command(int id);
+
+    App& app_;
+    int dpi_ = 96;
+    bool activationPending_ = false;
+    HFONT font_ = nullptr, boldFont_ = nullptr;
+    HBRUSH panelBrush_ = nullptr;
+    HBITMAP padlock_ = nullptr;
+    HWND rb_[4] = {}, rb4_ = nullptr, label6_ = nullptr, label1_ = nullptr, tooltip_ = nullptr;
+};
+
+}  // namespace zorvane::win

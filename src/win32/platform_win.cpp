@@ -1,0 +1,139 @@
+#include "platform_win.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <shellapi.h>
+
+#include "handles.h"
+#include "text.h"
+
+namespace zorvane::win {
+namespace {
+
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+HWND ToHwnd(WindowHandle w) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(w)); }
+
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM out) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<Rect>*>(out)->push_back(Rect{r.left, r.top, r.right, r.bottom});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<Rect> WinDesktop::monitors() {
+    std::vector<Rect> list;
+    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+int32_t WinDesktop::primaryWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int32_t WinDesktop::primaryHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
+Point WinDesktop::cursorPos() {
+    POINT p{};
+    GetCursorPos(&p);
+    return Point{p.x, p.y};
+}
+
+void WinDesktop::clipCursor(const Rect& r) {
+    RECT rc{r.left, r.top, r.right, r.bottom};
+    ClipCursor(&rc);
+}
+
+void WinDesktop::releaseClip() { ClipCursor(nullptr); }
+
+std::optional<Rect> WinDesktop::windowRect(WindowHandle w) {
+    RECT r;
+    if (!w || !GetWindowRect(ToHwnd(w), &r)) return std::nullopt;
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+bool WinDesktop::isWindowVisible(WindowHandle w) { return IsWindowVisible(ToHwnd(w)) != FALSE; }
+
+std::string WinDesktop::localAppDataFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return Narrow(path);
+}
+
+std::string WinDesktop::executablePath() {
+    std::wstring buffer(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    buffer.resize(n);
+    return Narrow(buffer);
+}
+
+void WinDesktop::sleep(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+
+std::optional<std::string> WinFileSystem::read(const std::string& path) {
+    UniqueFile file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    std::string content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) content.append(buffer, got);
+    return content;
+}
+
+bool WinFileSystem::replace(const std::string& path, const std::string& content) {
+    std::wstring target = Widen(path);
+    std::wstring temp = target + L".tmp";
+    bool written = false;
+    {
+        UniqueFile file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return false;
+        DWORD put = 0;
+        written = WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &put, nullptr) &&
+                  put == content.size() && FlushFileBuffers(file.get());
+    }
+    if (written && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileW(temp.c_str());
+    return false;
+}
+
+bool WinFileSystem::exists(const std::string& path) {
+    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool WinFileSystem::directoryExists(const std::string& path) {
+    DWORD a = GetFileAttributesW(Widen(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool WinFileSystem::createDirectory(const std::string& path) {
+    return CreateDirectoryW(Widen(path).c_str(), nullptr) != FALSE;
+}
+
+bool WinRegistry::writeRunValue(const std::string& name, const std::string& data) {
+    HKEY raw = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_WRITE | KEY_WOW64_64KEY, &raw) != ERROR_SUCCESS) return false;
+    UniqueKey key(raw);
+    std::wstring value = Widen(data);
+    if (RegSetValueExW(key.get(), Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS)
+        throw ShownError("Failed to set data for '" + name + "'");
+    return true;
+}
+
+void WinRegistry::deleteRunValue(const std::string& name) {
+    HKEY raw = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr, &raw,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    UniqueKey key(raw);
+    RegDeleteValueW(key.get(), Widen(name).c_str());
+}
+
+void WinShell::openAddress(const std::string& address) {
+    ShellExecuteW(nullptr, nullptr, Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace zorvane::win

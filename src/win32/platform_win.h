@@ -1,0 +1,42 @@
+#pragma once
+#include "core/filesystem.h"
+#include "core/platform.h"
+
+namespace zorvane::win {
+
+class WinDesktop : public Desktop {
+public:
+    std::vector<Rect> monitors() override;
+    int32_t primaryWidth() override;
+    int32_t primaryHeight() override;
+    Point cursorPos() override;
+    void clipCursor(const Rect& r) override;
+    void releaseClip() override;
+    std::optional<Rect> windowRect(WindowHandle w) override;
+    bool isWindowVisible(WindowHandle w) override;
+    std::string localAppDataFolder() override;
+    std::string executablePath() override;
+    void sleep(int milliseconds) override;
+};
+
+class WinFileSystem : public FileSystem {
+public:
+    std::optional<std::string> read(const std::string& path) override;
+    bool replace(const std::string& path, const std::string& content) override;
+    bool exists(const std::string& path) override;
+    bool directoryExists(const std::string& path) override;
+    bool createDirectory(const std::string& path) override;
+};
+
+class WinRegistry : public Registry {
+public:
+    bool writeRunValue(const std::string& name, const std::string& data) override;
+    void deleteRunValue(const std::string& name) override;
+};
+
+class WinShell : public Shell {
+public:
+    void openAddress(const std::string& address) override;
+};
+
+}  // namespace zorvane::win

@@ -1,0 +1,30 @@
+#include "system_functions.h"
+
+namespace zorvane::win {
+namespace {
+
+template <typename F>
+void Load(F& target, HMODULE module, const char* name) {
+    if (module) target = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+SystemFunctions LoadAll() {
+    SystemFunctions f;
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    HMODULE dwmapi = LoadLibraryW(L"dwmapi.dll");
+    Load(f.GetDpiForWindow, user32, "GetDpiForWindow");
+    Load(f.SetProcessDpiAwarenessContext, user32, "SetProcessDpiAwarenessContext");
+    Load(f.QueryFullProcessImageNameW, kernel32, "QueryFullProcessImageNameW");
+    Load(f.DwmGetWindowAttribute, dwmapi, "DwmGetWindowAttribute");
+    return f;
+}
+
+}  // namespace
+
+const SystemFunctions& System() {
+    static const SystemFunctions functions = LoadAll();
+    return functions;
+}
+
+}  // namespace zorvane::win

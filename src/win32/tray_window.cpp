@@ -1,0 +1,248 @@
+#include "tray_window.h"
+
+#include <windowsx.h>
+
+#include <vector>
+
+#include "handles.h"
+#include "resource.h"
+#include "text.h"
+#include "widgets.h"
+
+namespace zorvane::win {
+namespace {
+
+constexpr UINT kTrayMessage = WM_APP + 1;
+constexpr UINT_PTR kTimer1 = 1;
+constexpr UINT kIconId = 1;
+
+enum Command : int {
+    kSelectareaLock1 = 1,
+    kLockKurzor,
+    kSetcursorarea1,
+    kShortcuts1,
+    kSelectArea,
+    kxBlur,
+    kAutoRun,
+    kloadAtStartUp,
+    kMonitorDetails1,
+    kVisittheZorvanewebsite1,
+    kOurApps1,
+    kaBOUT1,
+    kN1,
+    kClose1,
+};
+
+// The menu skin.
+constexpr COLORREF kMenuBackground = RGB(82, 82, 82);
+constexpr COLORREF kMenuSelected = RGB(0, 107, 159);
+constexpr COLORREF kMenuDisabled = RGB(160, 160, 160);
+constexpr COLORREF kMenuSeparator = RGB(142, 152, 166);
+constexpr int kItemHeight = 22;
+constexpr int kSeparatorHeight = 8;
+constexpr int kIconColumn = 24;
+
+struct MenuEntry {
+    int id;
+    const wchar_t* caption;
+};
+constexpr MenuEntry kMenu[] = {
+    {kSelectareaLock1, L"Select area and Lock "},
+    {kLockKurzor, L"Lock / Unlock cursor "},
+    {kSetcursorarea1, L"Settings"},
+    {kShortcuts1, L"Shortcuts"},
+    {kSelectArea, L"Mark Selected area"},
+    {kxBlur, L"Blur Unselected area"},
+    {kAutoRun, L"Auto Lock cursor on Start application"},
+    {kloadAtStartUp, L"Load at Startup Windows"},
+    {kMonitorDetails1, L"Monitor details"},
+    {kVisittheZorvanewebsite1, L"Visit the Zorvane website"},
+    {kOurApps1, L"Apps by Quesmyr"},
+    {kaBOUT1, L"About"},
+    {kN1, nullptr},
+    {kClose1, L"Exit"},
+};
+
+const wchar_t* CaptionOf(int id) {
+    for (const auto& e : kMenu)
+        if (e.id == id) return e.caption;
+    return nullptr;
+}
+
+}  // namespace
+
+TrayWindow::TrayWindow(App& app) : app_(app) {
+    Register(kClassName);
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    // A hidden top-level window: a message-only window would never hear TaskbarCreated.
+    Create(WS_EX_TOOLWINDOW, kClassName, L"Zorvane", WS_POPUP, 0, 0, 0, 0);
+    trayIcon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZORVANE), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    menuFont_ = CreateUiFont(DpiOf(hwnd()), 13, false, L"Segoe UI");
+    app_.tray.Timer1.onChange = [this](bool on) {
+        if (on) SetTimer(hwnd(), kTimer1, static_cast<UINT>(app_.tray.Timer1.interval()), nullptr);
+        else KillTimer(hwnd(), kTimer1);
+    };
+    AddIcon();
+}
+
+TrayWindow::~TrayWindow() {
+    app_.tray.Timer1.onChange = nullptr;
+    if (iconAdded_) Shell_NotifyIconW(NIM_DELETE, &icon_);
+    if (trayIcon_) DestroyIcon(trayIcon_);
+    if (menuFont_) DeleteObject(menuFont_);
+}
+
+void TrayWindow::AddIcon() {
+    icon_.cbSize = sizeof icon_;
+    icon_.hWnd = hwnd();
+    icon_.uID = kIconId;
+    icon_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
+    icon_.uCallbackMessage = kTrayMessage;
+    icon_.hIcon = trayIcon_;
+    lstrcpynW(icon_.szTip, Widen(app_.tray.tooltip).c_str(), ARRAYSIZE(icon_.szTip));
+    iconAdded_ = Shell_NotifyIconW(NIM_ADD, &icon_);
+    icon_.uVersion = NOTIFYICON_VERSION_4;
+    Shell_NotifyIconW(NIM_SETVERSION, &icon_);
+}
+
+void TrayWindow::SetTooltip(const std::string& text) {
+    lstrcpynW(icon_.szTip, Widen(text).c_str(), ARRAYSIZE(icon_.szTip));
+    icon_.uFlags = NIF_TIP | NIF_SHOWTIP;
+    Shell_NotifyIconW(NIM_MODIFY, &icon_);
+}
+
+void TrayWindow::ShowMenu() {
+    app_.Guard([&] { app_.tray.popupAPopup(); });
+    const TrayForm& t = app_.tray;
+    UniqueMenu menu(CreatePopupMenu());
+    for (const auto& e : kMenu) {
+        if (e.id == kOurApps1 && !t.OurApps1Visible) continue;
+        UINT flags = MF_OWNERDRAW | (e.caption ? MF_STRING : MF_SEPARATOR);
+        bool checked = (e.id == kLockKurzor && t.LockKurzor) || (e.id == kSelectArea && t.SelectArea) ||
+                       (e.id == kxBlur && t.xBlur) || (e.id == kAutoRun && t.AutoRun) ||
+                       (e.id == kloadAtStartUp && t.loadAtStartUp);
+        if (checked) flags |= MF_CHECKED;
+        AppendMenuW(menu.get(), flags, static_cast<UINT_PTR>(e.id), reinterpret_cast<LPCWSTR>(static_cast<INT_PTR>(e.id)));
+    }
+    POINT at;
+    GetCursorPos(&at);
+    SetForegroundWindow(hwnd());
+    int id = TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, hwnd(), nullptr);
+    PostMessageW(hwnd(), WM_NULL, 0, 0);
+    if (id) RunCommand(id);
+}
+
+void TrayWindow::RunCommand(int id) {
+    TrayForm& t = app_.tray;
+    app_.Guard([&] {
+        switch (id) {
+            case kSelectareaLock1: t.SelectareaLock1Click(); break;
+            case kLockKurzor: t.LockKurzorClick(); break;
+            case kSetcursorarea1: t.Setcursorarea1Click(); break;
+            case kSelectArea:
+                t.SelectArea = !t.SelectArea;  // the item ticks itself
+                t.SelectAreaClick();
+                break;
+            case kxBlur:
+                t.xBlur = !t.xBlur;
+                t.xBlurClick();
+                break;
+            case kAutoRun: t.AutoRunClick(); break;
+            case kloadAtStartUp: t.loadAtStartUpClick(); break;
+            case kVisittheZorvanewebsite1: t.VisittheZorvanewebsite1Click(); break;
+            case kClose1: t.Close1Click(); break;
+            default: break;  // windows of later features
+        }
+    });
+    if (t.exitRequested) PostQuitMessage(0);
+}
+
+void TrayWindow::MeasureItem(MEASUREITEMSTRUCT& m) {
+    int dpi = DpiOf(hwnd());
+    const wchar_t* caption = CaptionOf(static_cast<int>(m.itemData));
+    if (!caption) {
+        m.itemHeight = static_cast<UINT>(Scale(dpi, Dip{kSeparatorHeight}));
+        m.itemWidth = 10;
+        return;
+    }
+    WindowDc dc(hwnd());
+    Selected font(dc.get(), menuFont_);
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), caption, lstrlenW(caption), &size);
+    m.itemHeight = static_cast<UINT>(Scale(dpi, Dip{kItemHeight}));
+    m.itemWidth = static_cast<UINT>(size.cx + Scale(dpi, Dip{kIconColumn + 40}));
+}
+
+void TrayWindow::DrawItem(const DRAWITEMSTRUCT& d) {
+    int dpi = DpiOf(hwnd());
+    HDC dc = d.hDC;
+    RECT r = d.rcItem;
+    UniqueBrush background(CreateSolidBrush(kMenuBackground));
+    FillRect(dc, &r, background.get());
+    const wchar_t* caption = CaptionOf(static_cast<int>(d.itemData));
+    if (!caption) {
+        RECT line{r.left + Scale(dpi, Dip{kIconColumn}), (r.top + r.bottom) / 2, r.right, (r.top + r.bottom) / 2 + 1};
+        UniqueBrush sep(CreateSolidBrush(kMenuSeparator));
+        FillRect(dc, &line, sep.get());
+        return;
+    }
+    bool selected = d.itemState & ODS_SELECTED;
+    if (selected) {
+        UniqueBrush sel(CreateSolidBrush(kMenuSelected));
+        FillRect(dc, &r, sel.get());
+        FrameRect(dc, &r, background.get());
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, (d.itemState & ODS_DISABLED) ? kMenuDisabled : colors::kText);
+    Selected font(dc, menuFont_);
+    if (d.itemState & ODS_CHECKED) {
+        // A white tick in the icon column.
+        int cx = r.left + Scale(dpi, Dip{kIconColumn}) / 2, cy = (r.top + r.bottom) / 2, u = Scale(dpi, Dip{3});
+        UniquePen pen(CreatePen(PS_SOLID, std::max(1, Scale(dpi, Dip{2})), colors::kText));
+        Selected p(dc, pen.get());
+        POINT tick[] = {{cx - 2 * u, cy}, {cx - u / 2, cy + u + u / 2}, {cx + 2 * u, cy - 2 * u}};
+        Polyline(dc, tick, 3);
+    }
+    RECT text = r;
+    text.left += Scale(dpi, Dip{kIconColumn + 6});
+    DrawTextW(dc, caption, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == taskbarCreated_ && taskbarCreated_) {
+        AddIcon();  // Explorer restarted
+        return 0;
+    }
+    switch (msg) {
+        case kTrayMessage:
+            if (!iconEnabled_) return 0;
+            switch (LOWORD(lp)) {
+                case NIN_SELECT:
+                case NIN_KEYSELECT:
+                    app_.Guard([&] { app_.tray.ctiClick(); });
+                    return 0;
+                case WM_CONTEXTMENU:
+                    ShowMenu();
+                    return 0;
+                default:
+                    return 0;
+            }
+        case WM_TIMER:
+            if (wp == kTimer1) app_.Guard([&] { app_.tray.Timer1Timer(); });
+            return 0;
+        case WM_MEASUREITEM:
+            MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
+            return TRUE;
+        case WM_DRAWITEM:
+            DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+            return TRUE;
+        case WM_CLOSE:
+            RunCommand(kClose1);
+            return 0;
+        default:
+            return Default(msg, wp, lp);
+    }
+}
+
+}  // namespace zorvane::win

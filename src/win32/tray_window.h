@@ -1,0 +1,43 @@
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "core/app.h"
+#include "window.h"
+
+namespace zorvane::win {
+
+// The hidden tray form: owns the notification-area icon, the tray menu and the
+// supervision timer.
+class TrayWindow : public Window {
+public:
+    static constexpr wchar_t kClassName[] = L"TStartForm";
+
+    explicit TrayWindow(App& app);
+    ~TrayWindow() override;
+
+    void SetTooltip(const std::string& text);
+    void SetIconEnabled(bool on) { iconEnabled_ = on; }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void AddIcon();
+    void ShowMenu();
+    void RunCommand(int id);
+    void MeasureItem(MEASUREITEMSTRUCT& m);
+    void DrawItem(const DRAWITEMSTRUCT& d);
+
+    App& app_;
+    NOTIFYICONDATAW icon_{};
+    bool iconAdded_ = false;
+    bool iconEnabled_ = true;
+    UINT taskbarCreated_ = 0;
+    HICON trayIcon_ = nullptr;
+    HFONT menuFont_ = nullptr;
+};
+
+}  // namespace zorvane::win

@@ -1,0 +1,94 @@
+#include "ui_win.h"
+
+#include "hint_dialog.h"
+#include "text.h"
+
+namespace zorvane::win {
+
+WinUi::~WinUi() {
+    main_.reset();
+    tray_.reset();
+}
+
+void WinUi::create(WindowId w) {
+    created_.insert(w);
+    switch (w) {
+        case WindowId::StartForm: tray_ = std::make_unique<TrayWindow>(*app_); break;
+        case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, tray_ ? tray_->hwnd() : nullptr); break;
+        default: break;
+    }
+}
+
+HWND WinUi::hwndOf(WindowId w) const {
+    switch (w) {
+        case WindowId::StartForm: return tray_ ? tray_->hwnd() : nullptr;
+        case WindowId::Main: return main_ ? main_->hwnd() : nullptr;
+        default: return nullptr;
+    }
+}
+
+void WinUi::show(WindowId w) {
+    if (w == WindowId::StartForm) return;  // never shown
+    if (w == WindowId::Main && main_) {
+        main_->Show();
+        return;
+    }
+    if (HWND h = hwndOf(w)) ShowWindow(h, SW_SHOWNOACTIVATE);
+}
+
+void WinUi::hide(WindowId w) {
+    if (HWND h = hwndOf(w)) ShowWindow(h, SW_HIDE);
+}
+
+bool WinUi::isVisible(WindowId w) const {
+    HWND h = hwndOf(w);
+    return h && IsWindowVisible(h);
+}
+
+void WinUi::bringToFront(WindowId w) {
+    if (HWND h = hwndOf(w)) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void WinUi::moveTo(WindowId w, Point p) {
+    if (HWND h = hwndOf(w)) SetWindowPos(h, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WinUi::refresh(WindowId w) {
+    if (w == WindowId::Main && main_) main_->Refresh();
+}
+
+int WinUi::showModal(WindowId) { return kModalCancel; }
+
+UnlockHintAnswer WinUi::showUnlockHint(const UnlockHintLayout& layout) { return RunUnlockHint(layout); }
+
+void WinUi::errorBox(const std::string& text) {
+    MessageBoxW(hwndOf(WindowId::StartForm), Widen(text).c_str(), L"Zorvane", MB_OK | MB_ICONERROR);
+}
+
+void WinUi::messageBox(const std::string& text, const std::string& caption) {
+    MessageBoxW(hwndOf(WindowId::StartForm), Widen(text).c_str(), Widen(caption).c_str(),
+                MB_OK | MB_ICONERROR | MB_TOPMOST);
+}
+
+void WinUi::processMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the main loop
+            return;
+        }
+        if (dialog() && IsDialogMessageW(dialog(), &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void WinUi::setTrayTooltip(const std::string& text) {
+    if (tray_) tray_->SetTooltip(text);
+}
+
+void WinUi::setTrayEnabled(bool on) {
+    if (tray_) tray_->SetIconEnabled(on);
+}
+
+}  // namespace zorvane::win

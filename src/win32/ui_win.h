@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <set>
+
+#include "core/app.h"
+#include "main_dialog.h"
+#include "tray_window.h"
+
+namespace zorvane::win {
+
+// The windows behind the models. A window whose view is not built yet is only recorded.
+class WinUi : public Ui {
+public:
+    explicit WinUi(App*& app) : app_(app) {}
+    ~WinUi() override;
+
+    void create(WindowId w) override;
+    bool created(WindowId w) const override { return created_.count(w) != 0; }
+    void show(WindowId w) override;
+    void hide(WindowId w) override;
+    bool isVisible(WindowId w) const override;
+    void bringToFront(WindowId w) override;
+    void moveTo(WindowId w, Point topLeft) override;
+    void refresh(WindowId w) override;
+    int showModal(WindowId w) override;
+    UnlockHintAnswer showUnlockHint(const UnlockHintLayout& layout) override;
+    void errorBox(const std::string& text) override;
+    void messageBox(const std::string& text, const std::string& caption) override;
+    void processMessages() override;
+    void setTrayTooltip(const std::string& text) override;
+    void setTrayEnabled(bool on) override;
+
+    // The dialog whose keyboard navigation the message loop serves.
+    HWND dialog() const { return main_ ? main_->hwnd() : nullptr; }
+
+private:
+    HWND hwndOf(WindowId w) const;
+
+    App*& app_;
+    std::set<WindowId> created_;
+    std::unique_ptr<TrayWindow> tray_;
+    std::unique_ptr<MainDialog> main_;
+};
+
+}  // namespace zorvane::win

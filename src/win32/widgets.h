@@ -1,0 +1,30 @@
+#pragma once
+#include <windows.h>
+
+namespace zorvane::win {
+
+// The dark look every window shares.
+namespace colors {
+inline constexpr COLORREF kPanel = RGB(82, 82, 82);
+inline constexpr COLORREF kButtonBorder = RGB(150, 150, 150);
+inline constexpr COLORREF kButtonHover = RGB(106, 106, 106);
+inline constexpr COLORREF kButtonPressed = RGB(133, 133, 133);
+inline constexpr COLORREF kText = RGB(255, 255, 255);
+}  // namespace colors
+
+// Flat push button: no keyboard focus; sends WM_COMMAND (id, BN_CLICKED) to its parent.
+HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r);
+
+// Check box drawn with our own glyphs. A click or the space bar toggles it, then sends
+// WM_COMMAND (id, BN_CLICKED); SetChecked only repaints.
+HWND CreateGlyphCheck(HWND parent, int id, const wchar_t* text, const RECT& r, bool checked);
+void SetChecked(HWND check, bool on);
+bool IsChecked(HWND check);
+
+// "MS Sans Serif" at the given pixel height, for this DPI.
+HFONT CreateUiFont(int dpi, int height96, bool bold = false, const wchar_t* face = L"MS Sans Serif");
+
+// Draws a bitmap resource with white as its transparent colour.
+void DrawTransparentBitmap(HDC dc, HBITMAP bitmap, int x, int y, int w, int h);
+
+}  // namespace zorvane::win

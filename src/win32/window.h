@@ -1,0 +1,39 @@
+#pragma once
+#include <windows.h>
+
+namespace zorvane::win {
+
+// A top-level window owned by an object: the static procedure attaches the object on
+// WM_NCCREATE and hands every later message to HandleMessage.
+class Window {
+public:
+    Window() = default;
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+
+protected:
+    static void Register(const wchar_t* className, HBRUSH background = nullptr, HICON icon = nullptr);
+    bool Create(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int w,
+                int h, HWND owner = nullptr);
+    virtual LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd_, msg, wp, lp); }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    HWND hwnd_ = nullptr;
+};
+
+// Layout sizes are given at 96 DPI; a window scales them by its monitor's DPI.
+struct Dip {
+    int value;
+};
+int DpiOf(HWND w);
+inline int Scale(int dpi, Dip d) { return MulDiv(d.value, dpi, 96); }
+
+// A modal loop of our own: runs until *result becomes non-zero, with owner windows disabled.
+int RunModalLoop(HWND dialog, const int* result);
+
+}  // namespace zorvane::win
