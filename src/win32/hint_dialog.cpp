@@ -14,10 +14,10 @@ class HintWindow : public Window {
 public:
     static constexpr wchar_t kClassName[] = L"TMessageForm";
 
-    explicit HintWindow(const UnlockHintLayout& layout) : layout_(layout) {
+    HintWindow(const UnlockHintLayout& layout, HWND owner) : layout_(layout) {
         Register(kClassName, GetSysColorBrush(COLOR_BTNFACE));
         Create(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClassName, Widen(layout.caption).c_str(),
-               WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 100, 100);
+               WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 100, 100, owner);
         Build();
     }
     ~HintWindow() override {
@@ -102,8 +102,8 @@ private:
 
 }  // namespace
 
-UnlockHintAnswer RunUnlockHint(const UnlockHintLayout& layout) {
-    HintWindow window(layout);
+UnlockHintAnswer RunUnlockHint(const UnlockHintLayout& layout, HWND owner) {
+    HintWindow window(layout, owner);
     return window.Run();
 }
 

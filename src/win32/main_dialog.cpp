@@ -36,7 +36,7 @@ constexpr Placement kButtons[] = {
 }  // namespace
 
 MainDialog::MainDialog(App& app, HWND owner) : app_(app) {
-    Register(kClassName, nullptr, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZORVANE)));
+    Register(kClassName);
     Create(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT, kClassName, L"   Zorvane",
            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 100, 100, owner);
     dpi_ = DpiOf(hwnd());

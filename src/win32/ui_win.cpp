@@ -59,7 +59,7 @@ void WinUi::refresh(WindowId w) {
 
 int WinUi::showModal(WindowId) { return kModalCancel; }
 
-UnlockHintAnswer WinUi::showUnlockHint(const UnlockHintLayout& layout) { return RunUnlockHint(layout); }
+UnlockHintAnswer WinUi::showUnlockHint(const UnlockHintLayout& layout) { return RunUnlockHint(layout, hwndOf(WindowId::StartForm)); }
 
 void WinUi::errorBox(const std::string& text) {
     MessageBoxW(hwndOf(WindowId::StartForm), Widen(text).c_str(), L"Zorvane", MB_OK | MB_ICONERROR);

@@ -17,6 +17,7 @@ struct ControlState {
     bool hover = false;
     bool pressed = false;
     bool checked = false;
+    HFONT font = nullptr;
 };
 
 ControlState* StateOf(HWND w) { return reinterpret_cast<ControlState*>(GetWindowLongPtrW(w, GWLP_USERDATA)); }
@@ -31,7 +32,7 @@ std::wstring TextOf(HWND w) {
     return text;
 }
 
-HFONT FontOf(HWND w) { return reinterpret_cast<HFONT>(SendMessageW(GetParent(w), WM_GETFONT, 0, 0)); }
+HFONT FontOf(HWND w) { return reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)); }
 
 void PaintButton(HWND w, HDC dc, const ControlState& s) {
     RECT r;
@@ -149,6 +150,12 @@ LRESULT CALLBACK ControlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KILLFOCUS:
             InvalidateRect(w, nullptr, FALSE);
             return 0;
+        case WM_SETFONT:
+            if (s) s->font = reinterpret_cast<HFONT>(wp);
+            if (LOWORD(lp)) InvalidateRect(w, nullptr, FALSE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s ? s->font : nullptr);
         case WM_MOUSEACTIVATE:
             return isCheck ? MA_ACTIVATE : MA_NOACTIVATE;
         default:
