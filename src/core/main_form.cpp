@@ -147,7 +147,19 @@ void MainForm::SaveSettings() {
 }
 
 void MainForm::XiButton6Click() {
-    // The grab window arrives with the area grab; until then "Set area" does nothing.
+    LockState& s = app_.state;
+    Ui& ui = app_.ui;
+    // Out of the way while the desktop is captured, then back where it was.
+    Point place = ui.position(WindowId::Main);
+    ui.processMessages();
+    ui.moveTo(WindowId::Main, Point{place.x, -1500});
+    s.GrabCapture = {s.MonitorWidthSum, app_.desktop.primaryHeight()};
+    app_.grab.modalResult = kModalNone;
+    int result = ui.showModal(WindowId::Grab);
+    ui.moveTo(WindowId::Main, place);
+    if (result != kModalOk) return;
+    SaveSettings();
+    PrikaziKoordinate();
 }
 
 void MainForm::XiButton5Click() {

@@ -281,6 +281,7 @@ void TrayForm::SelectareaLock1Click() {
     app_.desktop.sleep(1000);
     s.AreaValid = true;
     s.GrabCapture = {app_.SumOfMonitorWidths(), app_.desktop.primaryHeight()};
+    app_.grab.modalResult = kModalNone;
     int result = app_.ui.showModal(WindowId::Grab);
     if (result != kModalOk) return;
 

@@ -62,6 +62,7 @@ public:
     virtual bool isVisible(WindowId w) const = 0;
     virtual void bringToFront(WindowId w) = 0;
     virtual void moveTo(WindowId w, Point topLeft) = 0;
+    virtual Point position(WindowId w) const = 0;
     // The model behind the window changed; repaint what it shows.
     virtual void refresh(WindowId w) = 0;
     // Runs the modal window and returns its modal result.

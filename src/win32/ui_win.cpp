@@ -6,6 +6,9 @@
 namespace zorvane::win {
 
 WinUi::~WinUi() {
+    trans_.reset();
+    close_.reset();
+    grab_.reset();
     main_.reset();
     tray_.reset();
 }
@@ -14,7 +17,10 @@ void WinUi::create(WindowId w) {
     created_.insert(w);
     switch (w) {
         case WindowId::StartForm: tray_ = std::make_unique<TrayWindow>(*app_); break;
-        case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, tray_ ? tray_->hwnd() : nullptr); break;
+        case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, hwndOf(WindowId::StartForm)); break;
+        case WindowId::Grab: grab_ = std::make_unique<GrabWindow>(*app_, hwndOf(WindowId::StartForm)); break;
+        case WindowId::Close: close_ = std::make_unique<UnlockButtonWindow>(*app_, hwndOf(WindowId::StartForm)); break;
+        case WindowId::Trans: trans_ = std::make_unique<OverlayWindow>(*app_); break;
         default: break;
     }
 }
@@ -23,6 +29,9 @@ HWND WinUi::hwndOf(WindowId w) const {
     switch (w) {
         case WindowId::StartForm: return tray_ ? tray_->hwnd() : nullptr;
         case WindowId::Main: return main_ ? main_->hwnd() : nullptr;
+        case WindowId::Grab: return grab_ ? grab_->hwnd() : nullptr;
+        case WindowId::Close: return close_ ? close_->hwnd() : nullptr;
+        case WindowId::Trans: return trans_ ? trans_->hwnd() : nullptr;
         default: return nullptr;
     }
 }
@@ -33,6 +42,7 @@ void WinUi::show(WindowId w) {
         main_->Show();
         return;
     }
+    if (w == WindowId::Trans && trans_) trans_->Update();
     if (HWND h = hwndOf(w)) ShowWindow(h, SW_SHOWNOACTIVATE);
 }
 
@@ -46,18 +56,31 @@ bool WinUi::isVisible(WindowId w) const {
 }
 
 void WinUi::bringToFront(WindowId w) {
-    if (HWND h = hwndOf(w)) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (HWND h = hwndOf(w)) {
+        bool topmost = GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_TOPMOST;
+        SetWindowPos(h, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 void WinUi::moveTo(WindowId w, Point p) {
     if (HWND h = hwndOf(w)) SetWindowPos(h, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void WinUi::refresh(WindowId w) {
-    if (w == WindowId::Main && main_) main_->Refresh();
+Point WinUi::position(WindowId w) const {
+    RECT r{};
+    if (HWND h = hwndOf(w)) GetWindowRect(h, &r);
+    return Point{r.left, r.top};
 }
 
-int WinUi::showModal(WindowId) { return kModalCancel; }
+void WinUi::refresh(WindowId w) {
+    if (w == WindowId::Main && main_) main_->Refresh();
+    if (w == WindowId::Trans && trans_) trans_->Update();
+}
+
+int WinUi::showModal(WindowId w) {
+    if (w == WindowId::Grab && grab_) return grab_->Run();
+    return kModalCancel;  // windows of later features
+}
 
 UnlockHintAnswer WinUi::showUnlockHint(const UnlockHintLayout& layout) { return RunUnlockHint(layout, hwndOf(WindowId::StartForm)); }
 

@@ -3,7 +3,9 @@
 #include <set>
 
 #include "core/app.h"
+#include "grab_window.h"
 #include "main_dialog.h"
+#include "overlay_windows.h"
 #include "tray_window.h"
 
 namespace zorvane::win {
@@ -21,6 +23,7 @@ public:
     bool isVisible(WindowId w) const override;
     void bringToFront(WindowId w) override;
     void moveTo(WindowId w, Point topLeft) override;
+    Point position(WindowId w) const override;
     void refresh(WindowId w) override;
     int showModal(WindowId w) override;
     UnlockHintAnswer showUnlockHint(const UnlockHintLayout& layout) override;
@@ -40,6 +43,9 @@ private:
     std::set<WindowId> created_;
     std::unique_ptr<TrayWindow> tray_;
     std::unique_ptr<MainDialog> main_;
+    std::unique_ptr<GrabWindow> grab_;
+    std::unique_ptr<UnlockButtonWindow> close_;
+    std::unique_ptr<OverlayWindow> trans_;
 };
 
 }  // namespace zorvane::win

@@ -1,0 +1,129 @@
+#include "grab_window.h"
+
+#include <windowsx.h>
+
+#include "desktop_capture.h"
+#include "text.h"
+#include "widgets.h"
+
+namespace zorvane::win {
+
+GrabWindow::GrabWindow(App& app, HWND owner) : app_(app) {
+    Register(kClassName, GetSysColorBrush(COLOR_BTNFACE));
+    Create(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, L"Grab area", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1, 1, owner);
+    SetClassLongPtrW(hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_CROSS)));
+    // The strips sit over the picture; their layout is fixed, never scaled.
+    stripFont_.reset(CreateUiFont(96, 13, true));
+    stripBrush_.reset(CreateSolidBrush(RGB(255, 0, 0)));
+    readOutBrush_.reset(CreateSolidBrush(RGB(0xFF, 0xFF, 0xE8)));
+    panel1_ = CreateWindowExW(0, L"STATIC",
+                              L"   Hold down the left mouse button on the desktop and drag the mouse to define the "
+                              L"bounded area, and release the button.",
+                              WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 32, 16, 849, 17, hwnd(),
+                              nullptr, nullptr, nullptr);
+    label2_ = CreateWindowExW(WS_EX_STATICEDGE, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 32, 40,
+                              193, 17, hwnd(), nullptr, nullptr, nullptr);
+    for (HWND c : {panel1_, label2_}) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(stripFont_.get()), FALSE);
+}
+
+int GrabWindow::Run() {
+    GrabForm& model = app_.grab;
+    const auto& capture = app_.state.GrabCapture;
+    // Owned for the length of this grab only, whatever way it ends.
+    UniqueBitmap bitmap = CaptureDesktop(capture.width, capture.height);
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    Selected selected(dc.get(), bitmap.get());
+    picture_ = bitmap ? dc.get() : nullptr;
+    pictureSize_ = SIZE{capture.width, capture.height};
+
+    model.FormActivate();
+    const Rect& b = model.bounds;
+    SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, b.width(), b.height(), SWP_SHOWWINDOW);
+    SetForegroundWindow(hwnd());
+    SetFocus(hwnd());
+    ShowReadOut();
+    int result = RunModalLoop(hwnd(), &model.modalResult);
+    if (GetCapture() == hwnd()) ReleaseCapture();
+    ShowWindow(hwnd(), SW_HIDE);
+    picture_ = nullptr;
+    return result;
+}
+
+void GrabWindow::ShowReadOut() { SetWindowTextW(label2_, Widen(app_.grab.label2).c_str()); }
+
+void GrabWindow::Paint(HDC dc, const RECT& area) {
+    if (picture_) {
+        BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, picture_, area.left,
+               area.top, SRCCOPY);
+    }
+    // Where the window is larger than the capture, the plain background shows.
+    RECT below{0, pictureSize_.cy, area.right, area.bottom};
+    if (below.top < area.bottom) FillRect(dc, &below, GetSysColorBrush(COLOR_BTNFACE));
+    RECT right{pictureSize_.cx, 0, area.right, area.bottom};
+    if (right.left < area.right) FillRect(dc, &right, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+LRESULT GrabWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    GrabForm& model = app_.grab;
+    auto point = [&] { return Point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; };
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd(), &ps);
+            Paint(dc, ps.rcPaint);
+            EndPaint(hwnd(), &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(wp);
+            if (reinterpret_cast<HWND>(lp) == panel1_) {
+                SetTextColor(dc, RGB(255, 255, 255));
+                SetBkColor(dc, RGB(255, 0, 0));
+                return reinterpret_cast<LRESULT>(stripBrush_.get());
+            }
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, RGB(0xFF, 0xFF, 0xE8));
+            return reinterpret_cast<LRESULT>(readOutBrush_.get());
+        }
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            if (!model.GrabDragging) {
+                SetCapture(hwnd());
+                app_.Guard([&] { model.ImageGrabMouseDown(point()); });
+                ShowReadOut();
+            }
+            return 0;
+        case WM_MOUSEMOVE:
+            app_.Guard([&] {
+                model.ImageGrabMouseMove(point(), [&](Point a, Point b) {
+                    if (!picture_) return;
+                    POINT pa{a.x, a.y}, pb{b.x, b.y};
+                    DrawRubberBand(picture_, pa, pb);
+                    for (const RECT& strip : RubberBandStrips(pa, pb).edge) InvalidateRect(hwnd(), &strip, FALSE);
+                });
+            });
+            ShowReadOut();
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            if (model.GrabDragging) {
+                ReleaseCapture();
+                app_.Guard([&] { model.ImageGrabMouseUp(point()); });
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wp == VK_ESCAPE) model.Cancel();
+            return 0;
+        case WM_CLOSE:
+            model.Cancel();
+            return 0;
+        default:
+            return Default(msg, wp, lp);
+    }
+}
+
+}  // namespace zorvane::win

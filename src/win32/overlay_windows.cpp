@@ -1,0 +1,149 @@
+#include "overlay_windows.h"
+
+#include <commctrl.h>
+
+#include "resource.h"
+#include "widgets.h"
+
+namespace zorvane::win {
+namespace {
+
+COLORREF FromColorValue(uint32_t v) { return static_cast<COLORREF>(v); }  // already $00BBGGRR
+
+}  // namespace
+
+OverlayWindow::OverlayWindow(App& app) : app_(app) {
+    Register(kClassName);
+    // No owner, so it can lie over everything; a tool window, so it has no taskbar button.
+    Create(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L" ",
+           WS_POPUP, 0, 0, 1, 1);
+    SetLayeredWindowAttributes(hwnd(), FromColorValue(kOverlayShapeKey), 150, LWA_COLORKEY | LWA_ALPHA);
+}
+
+void OverlayWindow::Update() {
+    const TransForm& t = app_.trans;
+    SetWindowPos(hwnd(), HWND_TOPMOST, t.bounds.left, t.bounds.top, t.bounds.width(), t.bounds.height(),
+                 SWP_NOACTIVATE);
+    if (t.drawing) SetLayeredWindowAttributes(hwnd(), FromColorValue(t.drawing->colorKey), t.drawing->alpha,
+                                              LWA_COLORKEY | LWA_ALPHA);
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void OverlayWindow::Paint(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    UniqueBrush grey(CreateSolidBrush(FromColorValue(kOverlayBackground)));
+    FillRect(dc, &client, grey.get());
+    const auto& d = app_.trans.drawing;
+    if (!d) return;
+    const Rect& f = d->frame;
+    if (d->style == OverlayDrawing::Style::Blur) {
+        // The clear area: the colour key inside a 2-pixel white outline.
+        RECT shape{f.left, f.top, f.right, f.bottom};
+        UniqueBrush key(CreateSolidBrush(FromColorValue(kOverlayShapeKey)));
+        FillRect(dc, &shape, key.get());
+        UniqueBrush white(CreateSolidBrush(RGB(255, 255, 255)));
+        for (int i = 0; i < 2; ++i) {
+            FrameRect(dc, &shape, white.get());
+            InflateRect(&shape, -1, -1);
+        }
+    } else {
+        UniquePen pen(CreatePen(PS_DASH, 1, RGB(255, 0, 0)));
+        Selected p(dc, pen.get());
+        Selected b(dc, GetStockObject(HOLLOW_BRUSH));
+        SetBkMode(dc, TRANSPARENT);
+        Rectangle(dc, f.left, f.top, f.right, f.bottom);
+    }
+}
+
+LRESULT OverlayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd(), &ps);
+            Paint(dc);
+            EndPaint(hwnd(), &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        default:
+            return Default(msg, wp, lp);
+    }
+}
+
+UnlockButtonWindow::UnlockButtonWindow(App& app, HWND owner) : app_(app) {
+    Register(kClassName, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    Create(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, 0, 0, 20,
+           20, owner);
+    SetLayeredWindowAttributes(hwnd(), RGB(255, 255, 255), 255, LWA_COLORKEY);
+    int dpi = DpiOf(hwnd());
+    SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, Scale(dpi, Dip{23}), Scale(dpi, Dip{26}), SWP_NOMOVE | SWP_NOACTIVATE);
+    padlock_ = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PADLOCK));
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                               0, 0, hwnd(), nullptr, nullptr, nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd());
+    tool.lpszText = const_cast<wchar_t*>(L"Unlock");
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+UnlockButtonWindow::~UnlockButtonWindow() {
+    if (tooltip_) DestroyWindow(tooltip_);
+    if (padlock_) DeleteObject(padlock_);
+}
+
+LRESULT UnlockButtonWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd(), &ps);
+            RECT r;
+            GetClientRect(hwnd(), &r);
+            // A flat speed button: the face, a frame while the pointer is over it, the padlock.
+            FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+            if (hover_) DrawEdge(dc, &r, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+            int dpi = DpiOf(hwnd());
+            int gw = Scale(dpi, Dip{18}), gh = Scale(dpi, Dip{24});
+            int offset = pressed_ ? 1 : 0;
+            if (padlock_)
+                DrawTransparentBitmap(dc, padlock_, (r.right - gw) / 2 + offset, (r.bottom - gh) / 2 + offset, gw, gh);
+            EndPaint(hwnd(), &ps);
+            return 0;
+        }
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;  // the game under it keeps the keyboard
+        case WM_MOUSEMOVE:
+            if (!hover_) {
+                hover_ = true;
+                TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd(), 0};
+                TrackMouseEvent(&t);
+                InvalidateRect(hwnd(), nullptr, FALSE);
+            }
+            return 0;
+        case WM_MOUSELEAVE:
+            hover_ = pressed_ = false;
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+            pressed_ = true;
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONUP:
+            if (pressed_) {
+                pressed_ = false;
+                InvalidateRect(hwnd(), nullptr, FALSE);
+                app_.Guard([&] { app_.close.SpeedButton1Click(); });
+            }
+            return 0;
+        default:
+            return Default(msg, wp, lp);
+    }
+}
+
+}  // namespace zorvane::win

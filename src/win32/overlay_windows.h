@@ -1,0 +1,43 @@
+#pragma once
+#include <windows.h>
+
+#include "core/app.h"
+#include "handles.h"
+#include "window.h"
+
+namespace zorvane::win {
+
+// The desktop-wide, click-through overlay that dims or marks the User defined area.
+class OverlayWindow : public Window {
+public:
+    static constexpr wchar_t kClassName[] = L"Tftrans";
+    explicit OverlayWindow(App& app);
+    // Places the window over its bounds and paints the model's last drawing.
+    void Update();
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void Paint(HDC dc);
+    App& app_;
+};
+
+// The small "Unlock" button the supervision timer puts at the area's top-left corner.
+class UnlockButtonWindow : public Window {
+public:
+    static constexpr wchar_t kClassName[] = L"TfClose";
+    UnlockButtonWindow(App& app, HWND owner);
+    ~UnlockButtonWindow() override;
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    App& app_;
+    HBITMAP padlock_ = nullptr;
+    HWND tooltip_ = nullptr;
+    bool hover_ = false, pressed_ = false;
+};
+
+}  // namespace zorvane::win
