@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native unit tests of the core, then the
+# real Zorvane.exe end to end under Wine on private X displays. Non-zero if any fails.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh || exit 1
+bash scripts/build.sh || exit 1
+# shellcheck source=wine-env.sh
+source scripts/wine-env.sh
+
+status=0
+echo "== Unit tests (native core)"
+ctest --test-dir build/native --output-on-failure -j "$(nproc)" || status=1
+
+echo "== End-to-end tests (Zorvane.exe under Wine, $(basename "$ZORVANE_BUILD"))"
+workers="${ZORVANE_E2E_WORKERS:-2}"
+/usr/bin/python3 -m pytest tests/e2e -p no:cacheprovider -n "$workers" -q -rfE || status=1
+exit $status
