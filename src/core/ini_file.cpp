@@ -161,7 +161,10 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    std::string old = fs_.read(path_).value_or("");
+    std::optional<std::string> current = fs_.read(path_);
+    // A file that is there but cannot be read must not be replaced by one holding a single key.
+    if (!current && fs_.exists(path_)) throw SettingsWriteError(path_);
+    std::string old = current.value_or("");
     auto lines = SplitLines(old);
     Location loc = Locate(lines, section, key);
     if (loc.keyLine) {

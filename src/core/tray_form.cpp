@@ -208,9 +208,10 @@ void TrayForm::Timer1Timer() {
             if (rect) desk.clipCursor(*rect);
         }
         if (dlg.RB[2]) {
-            // An unplugged second monitor leaves nothing to hold the pointer to.
+            // An unplugged second monitor leaves nothing to hold the pointer to: set it free.
             rect = app_.MonitorRect(1);
             if (rect) desk.clipCursor(*rect);
+            else desk.releaseClip();
         }
         if (dlg.RB[3]) {
             std::optional<Rect> windowRect = desk.windowRect(s.TargetWindow);

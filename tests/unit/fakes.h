@@ -122,6 +122,8 @@ public:
         if (dropped_) (void)::seteuid(0);
         ::chmod(path_.c_str(), 0755);
     }
+    // False where root could not give up its privilege: the folder would still take writes.
+    bool refuses() const { return ::geteuid() != 0; }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
@@ -180,6 +182,10 @@ public:
     bool isVisible(WindowId w) const override { return visibleWindows.count(w) != 0; }
     void bringToFront(WindowId) override {}
     void moveTo(WindowId w, Point p) override { positions[w] = p; }
+    Point position(WindowId w) const override {
+        auto it = positions.find(w);
+        return it == positions.end() ? Point{} : it->second;
+    }
     void refresh(WindowId) override {}
     int showModal(WindowId w) override { return onModal ? onModal(w) : kModalCancel; }
     UnlockHintAnswer showUnlockHint(const UnlockHintLayout& layout) override {

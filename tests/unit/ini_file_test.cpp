@@ -1,0 +1,236 @@
+// The profile-file conventions of IniFile, against real files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "fakes.h"
+
+namespace zorvane::testing {
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    NativeFileSystem fs;
+    // The Windows separator, as the application forms its paths.
+    std::string path = folder.path() + "\\Zorvane.cfg";
+    std::string hostPath = folder.path() + "/Zorvane.cfg";
+
+    IniFile ini() { return IniFile(fs, path); }
+    void seed(const std::string& text) { std::ofstream(hostPath, std::ios::binary) << text; }
+    std::string contents() const {
+        std::ifstream in(hostPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(IniFileTest, ReadIntegerFollowsProfileConventions) {
+    struct Case {
+        const char* file;
+        const char* section;
+        const char* key;
+        int32_t expected;
+    } cases[] = {
+        {"[Xy]\r\nx1=0x10\r\n", "Xy", "x1", 16},
+        {"[Xy]\r\nx1=0X1f\r\n", "Xy", "x1", 31},
+        {"[Xy]\r\nx1=$1F\r\n", "Xy", "x1", 31},
+        {"[Xy]\r\nx1=$FFFFFFFF\r\n", "Xy", "x1", -1},
+        {"[Xy]\r\nx1=-1280\r\n", "Xy", "x1", -1280},
+        {"[Xy]\r\nx1=+7\r\n", "Xy", "x1", 7},
+        {"[Xy]\r\nx1=  42  \r\n", "Xy", "x1", 42},
+        {"[Xy]\r\nx1=-2147483648\r\n", "Xy", "x1", INT32_MIN},
+        {"[Xy]\r\nx1=2147483647\r\n", "Xy", "x1", INT32_MAX},
+        // Not a number: the default.
+        {"[Xy]\r\nx1=abc\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=12abc\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=0x\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=$\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=1.5\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=2147483648\r\n", "Xy", "x1", -99},
+        // Names regardless of case.
+        {"[XY]\r\nX1=5\r\n", "Xy", "x1", 5},
+        {"[general]\r\ngogo=2\r\n", "General", "GoGo", 2},
+        {"[ Xy ]\r\n x1 = 6\r\n", "Xy", "x1", 6},
+        // The key of the asked section only.
+        {"[Config]\r\nx1=1\r\n[Xy]\r\nx1=2\r\n", "Xy", "x1", 2},
+        {"[Config]\r\nx1=1\r\n", "Xy", "x1", -99},
+        {"x1=3\r\n[Xy]\r\nx2=4\r\n", "Xy", "x1", -99},
+        {"; x1=8\r\n[Xy]\r\n;x1=9\r\n", "Xy", "x1", -99},
+        // Bare line feeds read as well.
+        {"[Xy]\nx2=1\nx1=11\n", "Xy", "x1", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        seed(c.file);
+        EXPECT_EQ(ini().ReadInteger(c.section, c.key, -99), c.expected);
+    }
+}
+
+TEST_F(IniFileTest, ReadBoolTakesIntegersOnly) {
+    struct Case {
+        const char* value;
+        bool def;
+        bool expected;
+    } cases[] = {
+        {"1", false, true},  {"0", true, false},   {"5", false, true},     {"-1", false, true},
+        {"$0", true, false}, {"true", false, false}, {"true", true, true}, {"false", true, true},
+        {"", true, true},    {"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Blur=") + c.value + (c.def ? " default true" : " default false"));
+        seed(std::string("[Config]\r\nBlur=") + c.value + "\r\n");
+        EXPECT_EQ(ini().ReadBool("Config", "Blur", c.def), c.expected);
+    }
+}
+
+TEST_F(IniFileTest, MissingFileGivesEveryDefault) {
+    EXPECT_EQ(ini().ReadInteger("Xy", "x2", 1280), 1280);
+    EXPECT_TRUE(ini().ReadBool("Config", "Blur", true));
+    EXPECT_FALSE(ini().ReadBool("Config", "Blur", false));
+    EXPECT_EQ(ini().ReadString("Links", "Website", "https://d.example/"), "https://d.example/");
+    EXPECT_FALSE(std::filesystem::exists(hostPath)) << "reading must not create the file";
+}
+
+TEST_F(IniFileTest, ReadStringTrimsAndCutsAtBufferSize) {
+    struct Case {
+        std::size_t length;
+        std::size_t expected;
+    } cases[] = {{2046, 2046}, {2047, 2047}, {2048, 2047}, {5000, 2047}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string value;
+        for (std::size_t i = 0; i < c.length; ++i) value += static_cast<char>('a' + i % 26);
+        // Written through the class itself: the write keeps the whole value, the read cuts it.
+        ini().WriteString("Links", "Website", value);
+        EXPECT_NE(contents().find(value), std::string::npos);
+        EXPECT_EQ(ini().ReadString("Links", "Website", "x"), value.substr(0, c.expected));
+    }
+    seed("[Links]\r\nWebsite=   https://a.example/ \t\r\n");
+    EXPECT_EQ(ini().ReadString("Links", "Website", "x"), "https://a.example/");
+    EXPECT_EQ(ini().ReadString("Links", "Catalogue", "dflt"), "dflt");
+}
+
+TEST_F(IniFileTest, WritesReplaceInPlaceOrAppendWithinSection) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"replaces the value where it stands, keeping the key's spelling",
+         "[Config]\r\nMark=0\r\nBlur=1\r\n[Xy]\r\nx1=5\r\n", "config", "MARK", "1",
+         "[Config]\r\nMark=1\r\nBlur=1\r\n[Xy]\r\nx1=5\r\n"},
+        {"appends a missing key at the end of its section, not of the file",
+         "[Config]\r\nMark=0\r\n\r\n[Xy]\r\nx1=5\r\n", "Config", "load", "1",
+         "[Config]\r\nMark=0\r\nload=1\r\n\r\n[Xy]\r\nx1=5\r\n"},
+        {"appends a missing key to an empty section", "[Xy]\r\n[General]\r\nGoGo=1\r\n", "Xy", "x1", "7",
+         "[Xy]\r\nx1=7\r\n[General]\r\nGoGo=1\r\n"},
+        {"appends a missing section at the end", "[Config]\r\nMark=0\r\n", "Display", "DisplayOptions", "1",
+         "[Config]\r\nMark=0\r\n[Display]\r\nDisplayOptions=1\r\n"},
+        {"creates the file", "", "Xy", "x1", "-1280", "[Xy]\r\nx1=-1280\r\n"},
+        {"keeps comments and unknown lines", "; kept\r\n[Xy]\r\nnoise\r\nx1=1\r\n[Other]\r\nx1=9\r\n", "Xy",
+         "x1", "2", "; kept\r\n[Xy]\r\nnoise\r\nx1=2\r\n[Other]\r\nx1=9\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(hostPath);
+        if (*c.before) seed(c.before);
+        ini().WriteString(c.section, c.key, c.value);
+        EXPECT_EQ(contents(), c.after);
+    }
+}
+
+TEST_F(IniFileTest, IntegersAndBooleansAreWrittenAsDecimalText) {
+    IniFile f = ini();
+    f.WriteInteger("Xy", "x1", -1280);
+    f.WriteInteger("Xy", "y1", INT32_MIN);
+    f.WriteInteger("Xy", "x2", 3200);
+    f.WriteBool("Config", "Blur", true);
+    f.WriteBool("Config", "Mark", false);
+    EXPECT_EQ(contents(), "[Xy]\r\nx1=-1280\r\ny1=-2147483648\r\nx2=3200\r\n[Config]\r\nBlur=1\r\nMark=0\r\n");
+    EXPECT_EQ(f.ReadInteger("Xy", "y1", 0), INT32_MIN);
+}
+
+TEST_F(IniFileTest, RefusedWriteThrowsAndKeepsTheOldFile) {
+    const std::string old = "[Xy]\r\nx1=5\r\n[General]\r\nGoGo=0\r\n";
+    struct Case {
+        const char* name;
+        bool folderMissing;
+    } cases[] = {{"folder missing", true}, {"folder read-only", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string target = c.folderMissing ? folder.path() + "\\gone\\Zorvane.cfg" : path;
+        if (!c.folderMissing) seed(old);
+        IniFile f(fs, target);
+        try {
+            std::optional<ReadOnlyFolder> readOnly;
+            if (!c.folderMissing) {
+                readOnly.emplace(folder.path());
+                if (!readOnly->refuses()) GTEST_SKIP() << "cannot make a folder read-only for root here";
+            }
+            f.WriteInteger("Xy", "x1", 6);
+            ADD_FAILURE() << "the write went through";
+        } catch (const SettingsWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + target);
+        }
+        if (c.folderMissing) {
+            EXPECT_FALSE(std::filesystem::exists(folder.path() + "/gone"));
+        } else {
+            EXPECT_EQ(contents(), old);
+            EXPECT_EQ(f.ReadInteger("Xy", "x1", 0), 5);
+        }
+    }
+}
+
+TEST_F(IniFileTest, BinaryGarbageReadsAsDefaultsAndSurvivesWrites) {
+    // Deterministic noise with NULs, high bytes and line breaks, but no section or key of ours.
+    std::string garbage;
+    uint32_t x = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        x = x * 1103515245u + 12345u;
+        char ch = static_cast<char>((x >> 16) & 0xFF);
+        if (ch == '[' || ch == '\r') ch = '#';
+        garbage += ch;
+    }
+    garbage += '\n';
+    seed(garbage);
+    EXPECT_EQ(ini().ReadInteger("Xy", "x1", 77), 77);
+    EXPECT_TRUE(ini().ReadBool("Config", "Blur", true));
+    EXPECT_EQ(ini().ReadInteger("General", "GoGo", 1), 1);
+
+    ini().WriteInteger("General", "GoGo", 2);
+    std::string after = contents();
+    EXPECT_EQ(ini().ReadInteger("General", "GoGo", 1), 2);
+    // Every garbage line is still there, in order, ahead of the new section.
+    std::size_t at = 0;
+    std::size_t start = 0;
+    while (start < garbage.size()) {
+        std::size_t nl = garbage.find('\n', start);
+        std::string line = garbage.substr(start, nl - start);
+        std::size_t found = after.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "garbage line at byte " << start << " was lost";
+        at = found + line.size();
+        start = nl + 1;
+    }
+    EXPECT_EQ(after.substr(at), "\r\n[General]\r\nGoGo=2\r\n");
+}
+
+// A file that exists but cannot be read (locked, or denied) is never replaced by a lone key.
+TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
+    struct UnreadableFileSystem : NativeFileSystem {
+        std::optional<std::string> read(const std::string&) override { return std::nullopt; }
+    } unreadable;
+    const std::string old = "[Xy]\r\nx1=5\r\n";
+    seed(old);
+    IniFile f(unreadable, path);
+    EXPECT_THROW(f.WriteInteger("Config", "Mark", 1), SettingsWriteError);
+    EXPECT_EQ(contents(), old);
+}
+
+}  // namespace
+}  // namespace zorvane::testing
