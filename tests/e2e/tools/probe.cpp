@@ -1,0 +1,279 @@
+// probe.exe: reads window and pointer state of the Wine desktop it runs in, for the end-to-end
+// tests. One result per line on stdout; exit 0 on success, 1 when the thing asked for is absent,
+// 2 on bad usage.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                        nullptr);
+    return s;
+}
+
+// Quoted so that titles with spaces stay one field; escapes keep one window on one line.
+std::string quoted(const std::wstring& w) {
+    std::string out = "\"";
+    for (char c : utf8(w)) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Written as raw bytes: the console code page must not touch the UTF-8.
+void emit(const std::string& line) {
+    std::string s = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), s.data(), static_cast<DWORD>(s.size()), &written,
+              nullptr);
+}
+
+std::string hexHandle(HWND h) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lx", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(h)));
+    return buf;
+}
+
+std::string rectText(const RECT& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%ld %ld %ld %ld", r.left, r.top, r.right, r.bottom);
+    return buf;
+}
+
+std::wstring className(HWND h) {
+    wchar_t buf[256] = {};
+    GetClassNameW(h, buf, 256);
+    return buf;
+}
+
+// Reads the caption the server keeps, so a busy or hung target cannot block the probe.
+std::wstring captionText(HWND h) {
+    wchar_t buf[1024] = {};
+    InternalGetWindowText(h, buf, 1024);
+    return buf;
+}
+
+// Controls of another process keep their live text only behind WM_GETTEXT.
+std::wstring controlText(HWND h) {
+    DWORD_PTR len = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &len))
+        return captionText(h);
+    std::wstring buf(len + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXT, len + 1, reinterpret_cast<LPARAM>(buf.data()),
+                             SMTO_ABORTIFHUNG, 1000, &got))
+        return captionText(h);
+    buf.resize(got);
+    return buf;
+}
+
+RECT windowRect(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return r;
+}
+
+struct Filter {
+    std::wstring cls, title;  // empty = any
+    bool visibleOnly = true;
+    bool matches(HWND h) const {
+        if (visibleOnly && !IsWindowVisible(h)) return false;
+        if (!cls.empty() && className(h) != cls) return false;
+        if (!title.empty() && captionText(h) != title) return false;
+        return true;
+    }
+};
+
+// Callbacks are named functions: 32-bit Windows wants stdcall, which lambdas do not convert to.
+BOOL CALLBACK collect(HWND h, LPARAM p) {
+    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+    return TRUE;
+}
+
+BOOL CALLBACK collectMonitor(HMONITOR, HDC, LPRECT r, LPARAM p) {
+    reinterpret_cast<std::vector<RECT>*>(p)->push_back(*r);
+    return TRUE;
+}
+
+std::vector<HWND> topLevel(const Filter& f) {
+    std::vector<HWND> all, out;
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&all));
+    for (HWND h : all)
+        if (f.matches(h)) out.push_back(h);
+    return out;
+}
+
+std::string windowLine(HWND h) {
+    return hexHandle(h) + " " + rectText(windowRect(h)) + " " + utf8(className(h)) + " " +
+           quoted(captionText(h));
+}
+
+// Hidden windows were asked for too: say which ones are visible.
+std::string flaggedLine(HWND h, const Filter& f) {
+    if (f.visibleOnly) return windowLine(h);
+    return windowLine(h) + (IsWindowVisible(h) ? " 1" : " 0");
+}
+
+std::wstring anyOr(const wchar_t* arg) { return std::wcscmp(arg, L"-") == 0 ? L"" : arg; }
+
+HWND parseHandle(const wchar_t* s) {
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoul(s, nullptr, 16)));
+}
+
+// The state a user sees in a control, where the class has one: check state, selection, position.
+std::string controlState(HWND h) {
+    const std::wstring cls = className(h);
+    auto ask = [h](UINT msg) -> std::string {
+        DWORD_PTR v = 0;
+        if (!SendMessageTimeoutW(h, msg, 0, 0, SMTO_ABORTIFHUNG, 1000, &v)) return "-";
+        return std::to_string(static_cast<long>(v));
+    };
+    if (_wcsicmp(cls.c_str(), L"Button") == 0) return ask(BM_GETCHECK);
+    if (_wcsicmp(cls.c_str(), L"ComboBox") == 0) return ask(CB_GETCURSEL);
+    if (_wcsicmp(cls.c_str(), L"ListBox") == 0) return ask(LB_GETCURSEL);
+    if (_wcsicmp(cls.c_str(), TRACKBAR_CLASSW) == 0) return ask(TBM_GETPOS);
+    return "-";
+}
+
+int cmdClip() {
+    RECT r{};
+    if (!GetClipCursor(&r)) return 1;
+    emit(rectText(r));
+    return 0;
+}
+
+int cmdCursor() {
+    POINT p{};
+    if (!GetCursorPos(&p)) return 1;
+    emit(std::to_string(p.x) + " " + std::to_string(p.y));
+    return 0;
+}
+
+int cmdMonitors() {
+    std::vector<RECT> rects;
+    EnumDisplayMonitors(nullptr, nullptr, collectMonitor, reinterpret_cast<LPARAM>(&rects));
+    for (const RECT& r : rects) emit(rectText(r));
+    return rects.empty() ? 1 : 0;
+}
+
+int cmdFind(const Filter& f) {
+    auto found = topLevel(f);
+    for (HWND h : found) emit(flaggedLine(h, f));
+    return found.empty() ? 1 : 0;
+}
+
+int cmdWait(const Filter& f, DWORD timeoutMs, bool gone) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        auto found = topLevel(f);
+        if (gone ? found.empty() : !found.empty()) {
+            for (HWND h : found) emit(flaggedLine(h, f));
+            return 0;
+        }
+        if (GetTickCount() - start >= timeoutMs) {
+            // Left behind on a timeout in the `gone` case, so the failure shows what stayed.
+            if (gone)
+                for (HWND h : found) emit(flaggedLine(h, f));
+            return 1;
+        }
+        Sleep(50);
+    }
+}
+
+int cmdChildren(HWND parent) {
+    if (!IsWindow(parent)) return 1;
+    std::vector<HWND> kids;
+    EnumChildWindows(parent, collect, reinterpret_cast<LPARAM>(&kids));
+    for (HWND h : kids) {
+        emit(hexHandle(h) + " " + rectText(windowRect(h)) + " " + utf8(className(h)) + " " +
+             quoted(controlText(h)) + " " + (IsWindowVisible(h) ? "1" : "0") + " " +
+             (IsWindowEnabled(h) ? "1" : "0") + " " +
+             std::to_string(GetDlgCtrlID(h)) + " " + controlState(h));
+    }
+    return 0;
+}
+
+int cmdLayered(HWND h) {
+    if (!IsWindow(h)) return 1;
+    const LONG ex = GetWindowLongW(h, GWL_EXSTYLE);
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    char buf[96];
+    if (GetLayeredWindowAttributes(h, &key, &alpha, &flags))
+        std::snprintf(buf, sizeof buf, "%lx %06lx %u %lu", static_cast<unsigned long>(ex),
+                      static_cast<unsigned long>(key), static_cast<unsigned>(alpha),
+                      static_cast<unsigned long>(flags));
+    else  // not layered, or layered through UpdateLayeredWindow
+        std::snprintf(buf, sizeof buf, "%lx - - -", static_cast<unsigned long>(ex));
+    emit(buf);
+    return 0;
+}
+
+int cmdForeground() {
+    HWND h = GetForegroundWindow();
+    if (!h) return 1;
+    emit(windowLine(h));
+    return 0;
+}
+
+int usage() {
+    std::fputs(
+        "usage: probe clip | cursor | monitors | menu | foreground\n"
+        "       probe find CLASS|- TITLE|-        (visible top-level windows)\n"
+        "       probe findall CLASS|- TITLE|-     (also hidden; adds a visible flag)\n"
+        "       probe wait CLASS|- TITLE|- TIMEOUT_MS [gone] [hidden]   (hidden: also hidden windows)\n"
+        "       probe children HWND | layered HWND\n",
+        stderr);
+    return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    SetProcessDPIAware();  // real pixels, whatever the DPI setting
+    if (argc < 2) return usage();
+    const std::wstring cmd = argv[1];
+    if (cmd == L"clip") return cmdClip();
+    if (cmd == L"cursor") return cmdCursor();
+    if (cmd == L"monitors") return cmdMonitors();
+    if (cmd == L"foreground") return cmdForeground();
+    if (cmd == L"menu") return cmdFind(Filter{L"#32768", L"", true});
+    if ((cmd == L"find" || cmd == L"findall") && argc == 4)
+        return cmdFind(Filter{anyOr(argv[2]), anyOr(argv[3]), cmd == L"find"});
+    if (cmd == L"wait" && argc >= 5) {
+        Filter f{anyOr(argv[2]), anyOr(argv[3]), true};
+        bool gone = false;
+        for (int i = 5; i < argc; ++i) {
+            if (std::wcscmp(argv[i], L"gone") == 0) gone = true;
+            else if (std::wcscmp(argv[i], L"hidden") == 0) f.visibleOnly = false;
+            else return usage();
+        }
+        return cmdWait(f, static_cast<DWORD>(std::wcstoul(argv[4], nullptr, 10)), gone);
+    }
+    if (cmd == L"children" && argc == 3) return cmdChildren(parseHandle(argv[2]));
+    if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
+    return usage();
+}
