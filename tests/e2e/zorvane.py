@@ -1,0 +1,95 @@
+"""What a user does with Zorvane, in terms of the harness: start it, pick menu items, click the
+controls of its windows, and read back what the system shows."""
+
+from __future__ import annotations
+
+import time
+
+from harness import HarnessError, Rect, Scenario, _poll
+
+# Tray menu items (no catalogue file: "Apps by Quesmyr" is hidden), with the separators above.
+SELECT_AREA = (0, 0)
+LOCK = (1, 0)
+SETTINGS = (2, 0)
+MARK = (4, 0)
+BLUR = (5, 0)
+AUTO_LOCK = (6, 0)
+LOAD_AT_STARTUP = (7, 0)
+EXIT = (11, 1)
+
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+RUN_VALUE = "Quesmyr-Zorvane"
+
+
+def start(sc: Scenario, settings: dict | None = None, hint: bool = False):
+    """Starts Zorvane with these settings (the first-use hint silenced unless `hint`) and waits
+    until it sits in the tray."""
+    settings = {k: dict(v) for k, v in (settings or {}).items()}
+    if not hint:
+        settings.setdefault("Display", {})["DisplayOptions"] = 1
+    if settings:
+        sc.write_ini(settings)
+    proc = sc.start_zorvane()
+    if not hint:
+        wait_ready(sc)
+    return proc
+
+
+def wait_ready(sc: Scenario, timeout: float = 30) -> None:
+    # The dialog's own close at the end of start-up writes [General].
+    _poll(lambda: (sc.read_ini() or {}).get("General"), timeout, 0.1, "start-up to finish")
+    sc.tray_icon_pos()
+    time.sleep(0.3)
+
+
+def menu(sc: Scenario, item: tuple[int, int]) -> None:
+    # Wine's tray sometimes swallows the first right-click on a fresh icon (seen with the
+    # "User defined" tooltip); a user clicks again.
+    for attempt in range(3):
+        sc.tray_click(3)
+        try:
+            sc.menu_rect(timeout=3)
+            break
+        except TimeoutError:
+            if attempt == 2:
+                raise
+    sc.menu_click(*item)
+
+
+def control(sc: Scenario, parent_cls: str, text: str):
+    """A visible child control of a visible top-level window, by its text."""
+    win = sc.wait_window(parent_cls)
+    for c in sc.children(win.hwnd):
+        if c.text == text and c.visible:
+            return c
+    raise HarnessError(f"no control {text!r} in {parent_cls}")
+
+
+def click_control(sc: Scenario, parent_cls: str, text: str) -> None:
+    c = control(sc, parent_cls, text)
+    sc.click(*sc.win_to_x(*c.rect.center))
+
+
+def wait_clip(sc: Scenario, rect: Rect | tuple, timeout: float = 5) -> Rect:
+    """The clip once it equals `rect` (the first tick comes within 125 ms of a lock)."""
+    want = Rect(*rect)
+    return _poll(lambda: sc.clip() if sc.clip() == want else None, timeout, 0.1,
+                 f"clip {want}")
+
+
+def pointer_after_move(sc: Scenario, x: int, y: int) -> tuple[int, int]:
+    """Where the pointer lands, in Windows coordinates, after the user moves it to (x, y)."""
+    sc.mouse_move_win(x, y)
+    time.sleep(0.2)
+    return sc.mouse_location_win()
+
+
+def screen_rect(sc: Scenario) -> Rect:
+    """The clip the system reports when nothing is clipped: the whole virtual screen."""
+    mons = sc.monitors()
+    return Rect(min(m.left for m in mons), min(m.top for m in mons),
+                max(m.right for m in mons), max(m.bottom for m in mons))
+
+
+def wait_unclipped(sc: Scenario, timeout: float = 5) -> None:
+    wait_clip(sc, screen_rect(sc), timeout)
