@@ -41,6 +41,12 @@ void App::CreateWindows() {
             switch (w) {
                 case WindowId::StartForm: tray.FormCreate(); break;
                 case WindowId::Main: main.FormCreate(); break;
+                case WindowId::SelectWindow: picker.FormCreate(); break;
+                case WindowId::RisiOkno: {
+                    Rect screen = VirtualScreen();
+                    highlight.FormCreate(screen.width(), screen.height());
+                    break;
+                }
                 case WindowId::Trans: trans.FormCreate(); break;
                 default: break;
             }
@@ -65,5 +71,45 @@ int32_t App::TallestMonitor() {
     for (const Rect& m : desktop.monitors()) tallest = std::max(tallest, m.height());
     return tallest;
 }
+
+Rect App::VirtualScreen() {
+    auto monitors = desktop.monitors();
+    if (monitors.empty()) return Rect{0, 0, desktop.primaryWidth(), desktop.primaryHeight()};
+    Rect box = monitors.front();
+    for (const Rect& m : monitors) {
+        box.left = std::min(box.left, m.left);
+        box.top = std::min(box.top, m.top);
+        box.right = std::max(box.right, m.right);
+        box.bottom = std::max(box.bottom, m.bottom);
+    }
+    return box;
+}
+
+void AppPickerHost::processMessages() { app_.ui.processMessages(); }
+
+Rect AppPickerHost::firstMonitor() {
+    auto monitors = app_.desktop.monitors();
+    if (monitors.empty()) return Rect{0, 0, app_.desktop.primaryWidth(), app_.desktop.primaryHeight()};
+    return monitors.front();
+}
+
+void AppPickerHost::bringPickerToFront() { app_.ui.bringToFront(WindowId::SelectWindow); }
+
+void AppPickerHost::placePicker(Point topLeft) { app_.ui.moveTo(WindowId::SelectWindow, topLeft); }
+
+void AppPickerHost::refreshPicker() { app_.ui.refresh(WindowId::SelectWindow); }
+
+void AppPickerHost::closePicker(int result) { modalResult = result; }
+
+void AppPickerHost::captureDesktop() { app_.ui.captureDesktop(WindowId::RisiOkno); }
+
+void AppPickerHost::setHighlightVisible(bool on) {
+    if (on) app_.ui.show(WindowId::RisiOkno);
+    else app_.ui.hide(WindowId::RisiOkno);
+}
+
+void AppPickerHost::sleep(int milliseconds) { app_.desktop.sleep(milliseconds); }
+
+bool AppPickerHost::openFolderAndSelect(const std::string& path) { return app_.shell.openFolderAndSelect(path); }
 
 }  // namespace zorvane

@@ -8,8 +8,10 @@
 #include "core/filesystem.h"
 #include "core/geometry.h"
 #include "core/ini_file.h"
+#include "core/picker.h"
 #include "core/platform.h"
 #include "core/ui.h"
+#include "core/window_list.h"
 
 namespace zorvane {
 
@@ -118,6 +120,8 @@ public:
     bool rb4 = true;
     bool rb1Visible = true, rb2Visible = true;
     std::string Label1;  // executable path of the chosen application (also its tooltip)
+    // The executable whose first icon the picture shows, at 32 x 32; the view extracts it.
+    std::string Image100;
     std::string Label6 = "Selection: 0,0";
     // StartupArea as the 16-bit spinners hold it: Left, Right, Top, Bottom.
     struct {
@@ -138,7 +142,8 @@ public:
     void CloseBox() { Close(); }  // the title bar's close box
     void Close();                 // FormCloseQuery, FormClose, hide
     void XiButton6Click();        // "Set area"
-    void XiButton5Click();        // "Select application"
+    void XiButton5Click() { xselectClick(); }  // "Select application"
+    void xselectClick();
     void PrikaziKoordinate();
     void Timer1Timer();
     void SaveSettings();
@@ -205,13 +210,44 @@ private:
     App& app_;
 };
 
+// What the picker and the highlight window need, met by the views and the desktop.
+class AppPickerHost : public PickerHost {
+public:
+    explicit AppPickerHost(App& app) : app_(app) {}
+
+    // The picker's modal loop runs until this is set.
+    int modalResult = kModalNone;
+
+    void processMessages() override;
+    Rect firstMonitor() override;
+    void bringPickerToFront() override;
+    void placePicker(Point topLeft) override;
+    void refreshPicker() override;
+    void closePicker(int result) override;
+    void captureDesktop() override;
+    void setHighlightVisible(bool on) override;
+    void sleep(int milliseconds) override;
+    bool openFolderAndSelect(const std::string& path) override;
+
+private:
+    App& app_;
+};
+
 // The whole set of models, created in the product's fixed order.
 class App {
 public:
-    App(Desktop& desktop, Ui& ui, FileSystem& fs, Registry& registry, Shell& shell, Links links)
-        : desktop(desktop), ui(ui), fs(fs), registry(registry), shell(shell), links(std::move(links)) {}
+    App(Desktop& desktop, WindowSystem& windows, Ui& ui, FileSystem& fs, Registry& registry, Shell& shell,
+        Links links)
+        : desktop(desktop),
+          windows(windows),
+          ui(ui),
+          fs(fs),
+          registry(registry),
+          shell(shell),
+          links(std::move(links)) {}
 
     Desktop& desktop;
+    WindowSystem& windows;
     Ui& ui;
     FileSystem& fs;
     Registry& registry;
@@ -224,6 +260,9 @@ public:
     GrabForm grab{*this};
     CloseForm close{*this};
     TransForm trans{*this};
+    AppPickerHost pickerHost{*this};
+    HighlightForm highlight{pickerHost};
+    PickerForm picker{windows, pickerHost, highlight, state.DiagCode};
 
     // Creates every window in order and runs their creation handlers.
     void CreateWindows();
@@ -249,6 +288,8 @@ public:
     std::optional<Rect> MonitorRect(int index);
     int32_t SumOfMonitorWidths();
     int32_t TallestMonitor();
+    // The bounding box of every monitor.
+    Rect VirtualScreen();
 };
 
 // Settings folder: base (with a trailing backslash added) + "Zorvane\", created one level.

@@ -59,7 +59,10 @@ void MainForm::FormCreate() {
 void MainForm::FormActivate() {
     LockState& s = app_.state;
     Ui& ui = app_.ui;
-    if (ui.isVisible(WindowId::SelectWindow)) ui.hide(WindowId::SelectWindow);
+    if (ui.isVisible(WindowId::SelectWindow)) {
+        app_.picker.CloseBox();
+        ui.hide(WindowId::SelectWindow);
+    }
     if (ui.isVisible(WindowId::Main)) ui.bringToFront(WindowId::Main);
     s.SettingsConfirmed = false;
     PrikaziKoordinate();
@@ -162,8 +165,16 @@ void MainForm::XiButton6Click() {
     PrikaziKoordinate();
 }
 
-void MainForm::XiButton5Click() {
-    // The window picker arrives with the picker; until then "Select application" does nothing.
+void MainForm::xselectClick() {
+    LockState& s = app_.state;
+    PickerForm& picker = app_.picker;
+    app_.ui.showModal(WindowId::SelectWindow);
+    if (picker.WindowPicked) s.TargetWindow = picker.PickedWindow;
+    if (s.TargetWindow == 0) return;
+    // Read again even without a new pick: the program may have gone in the meantime.
+    Label1 = WindowExePath(app_.windows, s.TargetWindow);
+    Image100 = Label1;
+    app_.ui.refresh(WindowId::Main);
 }
 
 }  // namespace zorvane

@@ -223,6 +223,8 @@ void PickerForm::Scroll(int32_t delta) {
 
 void PickerForm::FormMouseWheelDown() { Scroll(kWheelStep); }
 
+void PickerForm::ScrollTo(int32_t position) { Scroll(position - ScrollPos); }
+
 void PickerForm::FormMouseWheelUp() { Scroll(-kWheelStep); }
 
 void PickerForm::FokusOknoClick(int number) {

@@ -124,11 +124,16 @@ public:
     int32_t ScrollPos = 0;
 
     void FormCreate();
+    // The view tells what its border and its scaling add to the 96-DPI client size, so the
+    // picker centres by its real outer size.
+    void SetFrame(Extent frame) { frame_ = frame; }
     // Builds the list at the first activation that finds a visible window.
     void FormActivate();
     void FormKeyPress(char key);
     void FormMouseWheelDown();
     void FormMouseWheelUp();
+    // The user moved the scroll bar itself.
+    void ScrollTo(int32_t position);
     void XiButton1Click();  // "Close"
     void CloseBox();
 

@@ -48,6 +48,9 @@ class Shell {
 public:
     virtual ~Shell() = default;
     virtual void openAddress(const std::string& address) = 0;
+    // Opens the file's folder in the shell's browser with the file selected; false when
+    // the shell could not.
+    virtual bool openFolderAndSelect(const std::string& path) = 0;
 };
 
 // A message timer of a window: the model holds its state, the view binds it to the system.

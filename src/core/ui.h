@@ -67,6 +67,9 @@ public:
     virtual void refresh(WindowId w) = 0;
     // Runs the modal window and returns its modal result.
     virtual int showModal(WindowId w) = 0;
+    // Copies the desktop, from screen point (0, 0) over the virtual screen's size, into the
+    // window's picture (the highlight window's).
+    virtual void captureDesktop(WindowId w) = 0;
     virtual UnlockHintAnswer showUnlockHint(const UnlockHintLayout& layout) = 0;
     // The standard error box.
     virtual void errorBox(const std::string& text) = 0;

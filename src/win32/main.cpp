@@ -1,11 +1,13 @@
 // Zorvane: holds the mouse pointer inside one area of the screen.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "core/app.h"
 #include "platform_win.h"
 #include "tray_window.h"
 #include "ui_win.h"
+#include "window_system_win.h"
 
 using namespace zorvane;
 
@@ -22,6 +24,21 @@ bool HandOverToRunningCopy() {
     return true;
 }
 
+// The shell's folder window ("open folder" in the picker) talks COM on this thread; it
+// stays initialised until every window is gone.
+class ComApartment {
+public:
+    ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~ComApartment() {
+        if (ok_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool ok_;
+};
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -35,13 +52,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
+    ComApartment com;
+
     win::WinDesktop desktop;
+    win::WinWindowSystem windows;
     win::WinFileSystem fs;
     win::WinRegistry registry;
     win::WinShell shell;
     App* appPointer = nullptr;
     win::WinUi ui(appPointer);
-    App app(desktop, ui, fs, registry, shell, Links{ZORVANE_WEBSITE, ZORVANE_CATALOGUE});
+    App app(desktop, windows, ui, fs, registry, shell, Links{ZORVANE_WEBSITE, ZORVANE_CATALOGUE});
     appPointer = &app;
 
     app.CreateWindows();

@@ -1,6 +1,7 @@
 #include "main_dialog.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "handles.h"
 #include "resource.h"
@@ -32,6 +33,11 @@ constexpr Placement kButtons[] = {
     {kSelectApp, L"Select application", 232, 296, 121, 25},
     {kOk, L"OK", 488, 488, 75, 25},
 };
+
+// Image100, where the chosen application's icon shows.
+RECT ApplicationIconRect(int dpi) {
+    return RECT{Scale(dpi, Dip{32}), Scale(dpi, Dip{332}), Scale(dpi, Dip{32 + 32}), Scale(dpi, Dip{332 + 32})};
+}
 
 }  // namespace
 
@@ -128,6 +134,20 @@ void MainDialog::Refresh() {
     tool.uId = reinterpret_cast<UINT_PTR>(label1_);
     tool.lpszText = path.data();
     SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    ShowApplicationIcon(m.Image100);
+}
+
+void MainDialog::ShowApplicationIcon(const std::string& path) {
+    if (path == iconPath_) return;
+    iconPath_ = path;
+    icon_.reset();
+    // Without a path, or in a file without icons, the picture stays empty.
+    if (!path.empty()) {
+        HICON icon = ExtractIconW(GetModuleHandleW(nullptr), Widen(path).c_str(), 0);
+        if (reinterpret_cast<uintptr_t>(icon) > 1) icon_.reset(icon);
+    }
+    RECT r = ApplicationIconRect(dpi_);
+    InvalidateRect(hwnd(), &r, FALSE);
 }
 
 void MainDialog::Paint(HDC dc) {
@@ -149,6 +169,11 @@ void MainDialog::Paint(HDC dc) {
     UniqueBrush line(CreateSolidBrush(RGB(0x3E, 0x3E, 0x3E)));
     FillRect(dc, &separator, line.get());
     if (padlock_) DrawTransparentBitmap(dc, padlock_, px(24), px(408), px(18), px(24));
+    // Any icon ends as exactly 32 x 32 (scaled with the dialog), stretched if not square.
+    if (icon_) {
+        RECT r = ApplicationIconRect(dpi_);
+        DrawIconEx(dc, r.left, r.top, icon_.get(), r.right - r.left, r.bottom - r.top, 0, nullptr, DI_NORMAL);
+    }
 }
 
 void MainDialog::Command(int id) {

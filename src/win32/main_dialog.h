@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "core/app.h"
+#include "handles.h"
 #include "window.h"
 
 namespace zorvane::win {
@@ -26,6 +27,7 @@ private:
     void Layout();
     void Paint(HDC dc);
     void Command(int id);
+    void ShowApplicationIcon(const std::string& path);
 
     App& app_;
     int dpi_ = 96;
@@ -34,6 +36,9 @@ private:
     HBRUSH panelBrush_ = nullptr;
     HBITMAP padlock_ = nullptr;
     HWND rb_[4] = {}, rb4_ = nullptr, label6_ = nullptr, label1_ = nullptr, tooltip_ = nullptr;
+    // Image100: the first icon of the chosen application's executable.
+    std::string iconPath_;
+    UniqueIcon icon_;
 };
 
 }  // namespace zorvane::win

@@ -1,18 +1,26 @@
 #include "platform_win.h"
 
 #include <windows.h>
+#include <dwmapi.h>
 #include <shlobj.h>
 #include <shellapi.h>
 
 #include "handles.h"
+#include "system_functions.h"
 #include "text.h"
+#include "window_system_win.h"
 
 namespace zorvane::win {
 namespace {
 
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-HWND ToHwnd(WindowHandle w) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(w)); }
+struct ItemListTraits {
+    using Handle = PIDLIST_ABSOLUTE;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { ILFree(h); }
+};
+using UniqueItemList = UniqueHandle<ItemListTraits>;
 
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM out) {
     MONITORINFO info{};
@@ -51,6 +59,14 @@ void WinDesktop::releaseClip() { ClipCursor(nullptr); }
 std::optional<Rect> WinDesktop::windowRect(WindowHandle w) {
     RECT r;
     if (!w || !GetWindowRect(ToHwnd(w), &r)) return std::nullopt;
+    // The frame the user sees: since Windows 10 the outer rectangle also holds invisible
+    // resize borders, which would let the pointer stray a few pixels off the window.
+    if (auto frameBounds = System().DwmGetWindowAttribute) {
+        RECT visible;
+        if (SUCCEEDED(frameBounds(ToHwnd(w), DWMWA_EXTENDED_FRAME_BOUNDS, &visible, sizeof visible)) &&
+            visible.right > visible.left && visible.bottom > visible.top)
+            r = visible;
+    }
     return Rect{r.left, r.top, r.right, r.bottom};
 }
 
@@ -134,6 +150,12 @@ void WinRegistry::deleteRunValue(const std::string& name) {
 
 void WinShell::openAddress(const std::string& address) {
     ShellExecuteW(nullptr, nullptr, Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool WinShell::openFolderAndSelect(const std::string& path) {
+    UniqueItemList item(ILCreateFromPathW(Widen(path).c_str()));
+    if (!item) return false;
+    return SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0) == S_OK;
 }
 
 }  // namespace zorvane::win

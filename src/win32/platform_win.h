@@ -37,6 +37,7 @@ public:
 class WinShell : public Shell {
 public:
     void openAddress(const std::string& address) override;
+    bool openFolderAndSelect(const std::string& path) override;
 };
 
 }  // namespace zorvane::win

@@ -7,7 +7,9 @@ namespace zorvane::win {
 
 WinUi::~WinUi() {
     trans_.reset();
+    highlight_.reset();
     close_.reset();
+    picker_.reset();
     grab_.reset();
     main_.reset();
     tray_.reset();
@@ -19,7 +21,11 @@ void WinUi::create(WindowId w) {
         case WindowId::StartForm: tray_ = std::make_unique<TrayWindow>(*app_); break;
         case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Grab: grab_ = std::make_unique<GrabWindow>(*app_, hwndOf(WindowId::StartForm)); break;
+        case WindowId::SelectWindow: picker_ = std::make_unique<PickerWindow>(*app_, hwndOf(WindowId::Main)); break;
         case WindowId::Close: close_ = std::make_unique<UnlockButtonWindow>(*app_, hwndOf(WindowId::StartForm)); break;
+        case WindowId::RisiOkno:
+            highlight_ = std::make_unique<HighlightWindow>(*app_, hwndOf(WindowId::StartForm));
+            break;
         case WindowId::Trans: trans_ = std::make_unique<OverlayWindow>(*app_); break;
         default: break;
     }
@@ -30,7 +36,9 @@ HWND WinUi::hwndOf(WindowId w) const {
         case WindowId::StartForm: return tray_ ? tray_->hwnd() : nullptr;
         case WindowId::Main: return main_ ? main_->hwnd() : nullptr;
         case WindowId::Grab: return grab_ ? grab_->hwnd() : nullptr;
+        case WindowId::SelectWindow: return picker_ ? picker_->hwnd() : nullptr;
         case WindowId::Close: return close_ ? close_->hwnd() : nullptr;
+        case WindowId::RisiOkno: return highlight_ ? highlight_->hwnd() : nullptr;
         case WindowId::Trans: return trans_ ? trans_->hwnd() : nullptr;
         default: return nullptr;
     }
@@ -42,12 +50,22 @@ void WinUi::show(WindowId w) {
         main_->Show();
         return;
     }
+    if (w == WindowId::RisiOkno && highlight_) {
+        highlight_->Show();
+        return;
+    }
     if (w == WindowId::Trans && trans_) trans_->Update();
     if (HWND h = hwndOf(w)) ShowWindow(h, SW_SHOWNOACTIVATE);
 }
 
 void WinUi::hide(WindowId w) {
-    if (HWND h = hwndOf(w)) ShowWindow(h, SW_HIDE);
+    HWND h = hwndOf(w);
+    if (!h) return;
+    bool wasActive = GetActiveWindow() == h;
+    ShowWindow(h, SW_HIDE);
+    // The picker is still open under the highlight's picture: it takes the keyboard back.
+    if (w == WindowId::RisiOkno && wasActive && picker_ && IsWindowVisible(picker_->hwnd()))
+        SetForegroundWindow(picker_->hwnd());
 }
 
 bool WinUi::isVisible(WindowId w) const {
@@ -75,11 +93,18 @@ Point WinUi::position(WindowId w) const {
 void WinUi::refresh(WindowId w) {
     if (w == WindowId::Main && main_) main_->Refresh();
     if (w == WindowId::Trans && trans_) trans_->Update();
+    if (w == WindowId::SelectWindow && picker_) picker_->Refresh();
+    if (w == WindowId::RisiOkno && highlight_) InvalidateRect(highlight_->hwnd(), nullptr, FALSE);
 }
 
 int WinUi::showModal(WindowId w) {
     if (w == WindowId::Grab && grab_) return grab_->Run();
+    if (w == WindowId::SelectWindow && picker_) return picker_->Run();
     return kModalCancel;  // windows of later features
+}
+
+void WinUi::captureDesktop(WindowId w) {
+    if (w == WindowId::RisiOkno && highlight_) highlight_->TakePicture();
 }
 
 UnlockHintAnswer WinUi::showUnlockHint(const UnlockHintLayout& layout) { return RunUnlockHint(layout, hwndOf(WindowId::StartForm)); }

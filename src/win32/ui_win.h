@@ -6,6 +6,7 @@
 #include "grab_window.h"
 #include "main_dialog.h"
 #include "overlay_windows.h"
+#include "picker_window.h"
 #include "tray_window.h"
 
 namespace zorvane::win {
@@ -26,6 +27,7 @@ public:
     Point position(WindowId w) const override;
     void refresh(WindowId w) override;
     int showModal(WindowId w) override;
+    void captureDesktop(WindowId w) override;
     UnlockHintAnswer showUnlockHint(const UnlockHintLayout& layout) override;
     void errorBox(const std::string& text) override;
     void messageBox(const std::string& text, const std::string& caption) override;
@@ -45,6 +47,8 @@ private:
     std::unique_ptr<MainDialog> main_;
     std::unique_ptr<GrabWindow> grab_;
     std::unique_ptr<UnlockButtonWindow> close_;
+    std::unique_ptr<PickerWindow> picker_;
+    std::unique_ptr<HighlightWindow> highlight_;
     std::unique_ptr<OverlayWindow> trans_;
 };
 

@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,12 @@ namespace {
 
 constexpr wchar_t kButtonClass[] = L"ZorvaneFlatButton";
 constexpr wchar_t kCheckClass[] = L"ZorvaneGlyphCheck";
+constexpr wchar_t kCardButtonClass[] = L"ZorvaneCardButton";
+
+enum class Kind : INT_PTR { Button, Check, CardHighlight, CardFolder };
 
 struct ControlState {
+    Kind kind = Kind::Button;
     bool hover = false;
     bool pressed = false;
     bool checked = false;
@@ -85,13 +90,84 @@ void PaintCheck(HWND w, HDC dc, const ControlState& s) {
     }
 }
 
+// Picker card buttons: white until the pointer is over them, then their own colour.
+struct CardColors {
+    COLORREF hover, pressed;
+};
+CardColors CardColorsOf(Kind k) {
+    if (k == Kind::CardFolder) return {RGB(255, 190, 42), RGB(255, 211, 121)};
+    return {RGB(255, 98, 90), RGB(255, 134, 128)};
+}
+
+// Four light-grey corner brackets around a grey ring, in a 20 x 20 box.
+void DrawHighlightGlyph(HDC dc, int x, int y, int dpi) {
+    auto px = [dpi](int v) { return Scale(dpi, Dip{v}); };
+    int thick = std::max(1, px(2));
+    UniquePen brackets(CreatePen(PS_SOLID, thick, RGB(200, 200, 200)));
+    {
+        Selected p(dc, brackets.get());
+        const int len = px(5), s = px(19);
+        const POINT corners[4][3] = {
+            {{x, y + len}, {x, y}, {x + len, y}},
+            {{x + s - len, y}, {x + s, y}, {x + s, y + len}},
+            {{x + s, y + s - len}, {x + s, y + s}, {x + s - len, y + s}},
+            {{x + len, y + s}, {x, y + s}, {x, y + s - len}},
+        };
+        for (const auto& c : corners) Polyline(dc, c, 3);
+    }
+    UniquePen ring(CreatePen(PS_SOLID, thick, RGB(128, 128, 128)));
+    Selected p(dc, ring.get());
+    Selected b(dc, GetStockObject(HOLLOW_BRUSH));
+    Ellipse(dc, x + px(5), y + px(5), x + px(15), y + px(15));
+}
+
+// A black outline of a document with a magnifying glass over its lower right, in 28 x 20.
+void DrawOpenFolderGlyph(HDC dc, int x, int y, int dpi) {
+    auto px = [dpi](int v) { return Scale(dpi, Dip{v}); };
+    UniquePen outline(CreatePen(PS_SOLID, std::max(1, px(1)), RGB(0, 0, 0)));
+    Selected p(dc, outline.get());
+    Selected b(dc, GetStockObject(HOLLOW_BRUSH));
+    const POINT page[] = {{x + px(6), y + px(1)},  {x + px(15), y + px(1)}, {x + px(19), y + px(5)},
+                          {x + px(19), y + px(18)}, {x + px(6), y + px(18)}, {x + px(6), y + px(1)}};
+    Polyline(dc, page, 6);
+    const POINT fold[] = {{x + px(15), y + px(1)}, {x + px(15), y + px(5)}, {x + px(19), y + px(5)}};
+    Polyline(dc, fold, 3);
+    for (int line = 0; line < 3; ++line) {
+        MoveToEx(dc, x + px(9), y + px(8 + 3 * line), nullptr);
+        LineTo(dc, x + px(14), y + px(8 + 3 * line));
+    }
+    UniquePen lens(CreatePen(PS_SOLID, std::max(1, px(2)), RGB(0, 0, 0)));
+    Selected l(dc, lens.get());
+    Ellipse(dc, x + px(15), y + px(9), x + px(23), y + px(17));
+    MoveToEx(dc, x + px(22), y + px(16), nullptr);
+    LineTo(dc, x + px(26), y + px(20));
+}
+
+void PaintCardButton(HWND w, HDC dc, const ControlState& s) {
+    RECT r;
+    GetClientRect(w, &r);
+    CardColors c = CardColorsOf(s.kind);
+    COLORREF face = s.pressed && s.hover ? c.pressed : s.hover ? c.hover : RGB(255, 255, 255);
+    UniqueBrush faceBrush(CreateSolidBrush(face));
+    FillRect(dc, &r, faceBrush.get());
+    int dpi = DpiOf(w);
+    bool folder = s.kind == Kind::CardFolder;
+    int gw = Scale(dpi, Dip{folder ? 28 : 20}), gh = Scale(dpi, Dip{20});
+    int x = (r.right - gw) / 2, y = (r.bottom - gh) / 2;
+    if (folder) DrawOpenFolderGlyph(dc, x, y, dpi);
+    else DrawHighlightGlyph(dc, x, y, dpi);
+}
+
 LRESULT CALLBACK ControlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    bool isCheck = GetWindowLongPtrW(w, GWL_STYLE) & WS_TABSTOP;
     ControlState* s = StateOf(w);
+    bool isCheck = s && s->kind == Kind::Check;
     switch (msg) {
-        case WM_NCCREATE:
-            SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ControlState));
+        case WM_NCCREATE: {
+            auto state = std::make_unique<ControlState>();
+            state->kind = static_cast<Kind>(reinterpret_cast<INT_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+            SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.release()));
             break;
+        }
         case WM_NCDESTROY:
             delete s;
             SetWindowLongPtrW(w, GWLP_USERDATA, 0);
@@ -99,7 +175,11 @@ LRESULT CALLBACK ControlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(w, &ps);
-            if (s) isCheck ? PaintCheck(w, dc, *s) : PaintButton(w, dc, *s);
+            if (s) {
+                if (isCheck) PaintCheck(w, dc, *s);
+                else if (s->kind == Kind::Button) PaintButton(w, dc, *s);
+                else PaintCardButton(w, dc, *s);
+            }
             EndPaint(w, &ps);
             return 0;
         }
@@ -139,6 +219,9 @@ LRESULT CALLBACK ControlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_GETDLGCODE:
             return isCheck ? DLGC_BUTTON | DLGC_WANTCHARS : 0;
+        case BM_GETCHECK:
+            // So that accessibility tools and test probes read a box as they read a system one.
+            return isCheck && s->checked ? BST_CHECKED : BST_UNCHECKED;
         case WM_CHAR:
             if (isCheck && wp == L' ' && s) {
                 s->checked = !s->checked;
@@ -168,7 +251,7 @@ void RegisterControls() {
     static bool done = false;
     if (done) return;
     done = true;
-    for (const wchar_t* name : {kButtonClass, kCheckClass}) {
+    for (const wchar_t* name : {kButtonClass, kCheckClass, kCardButtonClass}) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = ControlProc;
@@ -179,23 +262,29 @@ void RegisterControls() {
     }
 }
 
-HWND CreateControl(const wchar_t* cls, DWORD style, HWND parent, int id, const wchar_t* text, const RECT& r) {
+HWND CreateControl(const wchar_t* cls, Kind kind, DWORD style, HWND parent, int id, const wchar_t* text,
+                   const RECT& r) {
     RegisterControls();
     return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
                            r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleW(nullptr), nullptr);
+                           GetModuleHandleW(nullptr), reinterpret_cast<void*>(static_cast<INT_PTR>(kind)));
 }
 
 }  // namespace
 
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r) {
-    return CreateControl(kButtonClass, 0, parent, id, text, r);
+    return CreateControl(kButtonClass, Kind::Button, 0, parent, id, text, r);
 }
 
 HWND CreateGlyphCheck(HWND parent, int id, const wchar_t* text, const RECT& r, bool checked) {
-    HWND w = CreateControl(kCheckClass, WS_TABSTOP, parent, id, text, r);
+    HWND w = CreateControl(kCheckClass, Kind::Check, WS_TABSTOP, parent, id, text, r);
     SetChecked(w, checked);
     return w;
+}
+
+HWND CreateCardButton(HWND parent, int id, CardGlyph glyph, const RECT& r) {
+    Kind kind = glyph == CardGlyph::OpenFolder ? Kind::CardFolder : Kind::CardHighlight;
+    return CreateControl(kCardButtonClass, kind, 0, parent, id, L"", r);
 }
 
 void SetChecked(HWND check, bool on) {

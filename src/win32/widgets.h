@@ -21,6 +21,11 @@ HWND CreateGlyphCheck(HWND parent, int id, const wchar_t* text, const RECT& r, b
 void SetChecked(HWND check, bool on);
 bool IsChecked(HWND check);
 
+// The two small white buttons of a picker card, with their glyphs drawn in code; no focus,
+// WM_COMMAND (id, BN_CLICKED) to the parent like the flat button.
+enum class CardGlyph { Highlight, OpenFolder };
+HWND CreateCardButton(HWND parent, int id, CardGlyph glyph, const RECT& r);
+
 // "MS Sans Serif" at the given pixel height, for this DPI.
 HFONT CreateUiFont(int dpi, int height96, bool bold = false, const wchar_t* face = L"MS Sans Serif");
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/app.h"
+#include "fake_windows.h"
 #include "native_filesystem.h"
 
 namespace zorvane::testing {
@@ -29,6 +30,8 @@ public:
     std::optional<Rect> clip;
     int clipCalls = 0;
     std::map<WindowHandle, FakeWindow> windows;
+    // Windows the picker lists are on the same desktop: asked when `windows` has no entry.
+    FakeWindowSystem* system = nullptr;
     std::string appData;
     std::string exe = "C:\\Program Files\\Zorvane\\Zorvane.exe";
     int sleptMs = 0;
@@ -45,12 +48,14 @@ public:
     void releaseClip() override { clip.reset(); }
     std::optional<Rect> windowRect(WindowHandle w) override {
         auto it = windows.find(w);
-        if (it == windows.end()) return std::nullopt;
-        return it->second.rect;
+        if (it != windows.end()) return it->second.rect;
+        if (system && system->isWindow(w)) return system->window(w).rect;
+        return std::nullopt;
     }
     bool isWindowVisible(WindowHandle w) override {
         auto it = windows.find(w);
-        return it != windows.end() && it->second.visible;
+        if (it != windows.end()) return it->second.visible;
+        return system && system->isWindow(w) && system->window(w).visible;
     }
     std::string localAppDataFolder() override { return appData; }
     std::string executablePath() override { return exe; }
@@ -149,7 +154,12 @@ public:
 class FakeShell : public Shell {
 public:
     std::vector<std::string> opened;
+    std::vector<std::string> openedFolders;
     void openAddress(const std::string& address) override { opened.push_back(address); }
+    bool openFolderAndSelect(const std::string& path) override {
+        openedFolders.push_back(path);
+        return true;
+    }
 };
 
 // Windows as the views would run them. Showing the lock-area dialog activates it.
@@ -167,6 +177,11 @@ public:
     UnlockHintAnswer hintAnswer{kModalYes, false};
     // What the next modal window returns; a grab also sets GrabRect through onModal.
     std::function<int(WindowId)> onModal;
+    // What the user does in the picker once its list is built; without a close of its own
+    // the user ends with the close box.
+    std::function<void(PickerForm&)> onPicker;
+    int pickerShown = 0;
+    int desktopPictures = 0;
     std::function<void()> onProcessMessages;
     int processMessagesCalls = 0;
 
@@ -177,6 +192,7 @@ public:
         bool wasVisible = isVisible(w);
         visibleWindows.insert(w);
         if (w == WindowId::Main && !wasVisible) app->main.FormActivate();
+        if (w == WindowId::RisiOkno && !wasVisible) app->highlight.FormActivate();
     }
     void hide(WindowId w) override { visibleWindows.erase(w); }
     bool isVisible(WindowId w) const override { return visibleWindows.count(w) != 0; }
@@ -187,7 +203,22 @@ public:
         return it == positions.end() ? Point{} : it->second;
     }
     void refresh(WindowId) override {}
-    int showModal(WindowId w) override { return onModal ? onModal(w) : kModalCancel; }
+    int showModal(WindowId w) override {
+        if (w == WindowId::SelectWindow) return runPicker();
+        return onModal ? onModal(w) : kModalCancel;
+    }
+    // As the picker's view runs it: shown, activated, then the user's turn until it closes.
+    int runPicker() {
+        ++pickerShown;
+        app->pickerHost.modalResult = kModalNone;
+        visibleWindows.insert(WindowId::SelectWindow);
+        app->picker.FormActivate();
+        if (onPicker && app->pickerHost.modalResult == kModalNone) onPicker(app->picker);
+        if (app->pickerHost.modalResult == kModalNone) app->picker.CloseBox();
+        visibleWindows.erase(WindowId::SelectWindow);
+        return app->pickerHost.modalResult;
+    }
+    void captureDesktop(WindowId) override { ++desktopPictures; }
     UnlockHintAnswer showUnlockHint(const UnlockHintLayout& layout) override {
         ++hintShown;
         lastHint = layout;
@@ -227,14 +258,22 @@ class Harness {
 public:
     TempFolder folder;
     FakeDesktop desktop;
+    FakeWindowSystem windows;
     FakeUi ui;
     RefusableFileSystem fs;
     FakeRegistry registry;
     FakeShell shell;
-    App app{desktop, ui, fs, registry, shell, Links{"https://www.zorvane.example/", "https://www.zorvane.example/oapps/oapps.dat"}};
+    App app{desktop,
+            windows,
+            ui,
+            fs,
+            registry,
+            shell,
+            Links{"https://www.zorvane.example/", "https://www.zorvane.example/oapps/oapps.dat"}};
 
     Harness() {
         desktop.appData = folder.path();
+        desktop.system = &windows;
         ui.app = &app;
     }
 

@@ -92,7 +92,8 @@ TEST(StartupReads, SettingsFolderUnderEmptyBase) {
     FakeUi ui;
     FakeRegistry registry;
     FakeShell shell;
-    App app{desktop, ui, fs, registry, shell, Links{}};
+    FakeWindowSystem windows;
+    App app{desktop, windows, ui, fs, registry, shell, Links{}};
     ui.app = &app;
     app.CreateWindows();
     EXPECT_EQ(app.state.SettingsDir, "\\Zorvane\\");
@@ -138,7 +139,8 @@ TEST(StartupReads, UncreatableFolderStartsWithDefaultsAndReportsWrites) {
     FakeUi ui;
     FakeRegistry registry;
     FakeShell shell;
-    App app{desktop, ui, fs, registry, shell, Links{}};
+    FakeWindowSystem windows;
+    App app{desktop, windows, ui, fs, registry, shell, Links{}};
     ui.app = &app;
     app.CreateWindows();
     EXPECT_EQ(app.state.DiagCode, kDiagSettingsFolder);
@@ -206,7 +208,8 @@ TEST(UnlockHint, ShownBeforeAnyOtherWindowExists) {
     RefusableFileSystem fs;
     FakeRegistry registry;
     FakeShell shell;
-    App app{desktop, ui, fs, registry, shell, Links{}};
+    FakeWindowSystem windows;
+    App app{desktop, windows, ui, fs, registry, shell, Links{}};
     ui.app = &app;
     app.CreateWindows();
     EXPECT_EQ(ui.atHint, std::set<WindowId>{WindowId::StartForm});
