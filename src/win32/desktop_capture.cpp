@@ -7,7 +7,17 @@ namespace zorvane::win {
 UniqueBitmap CaptureDesktop(int width, int height) {
     HWND desktop = GetDesktopWindow();
     WindowDc screen(desktop, true);
-    UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), std::max(width, 1), std::max(height, 1)));
+    // A DIB section's pixels are mapped for it alone and go back to the system when it is
+    // deleted, so a run of grabs does not grow the process.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = std::max(width, 1);
+    info.bmiHeader.biHeight = -std::max(height, 1);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap) return bitmap;
     UniqueMemoryDc mem(CreateCompatibleDC(screen.get()));
     Selected sel(mem.get(), bitmap.get());

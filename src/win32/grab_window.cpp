@@ -38,13 +38,17 @@ int GrabWindow::Run() {
 
     model.FormActivate();
     const Rect& b = model.bounds;
+    HWND previous = GetForegroundWindow();
     SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, b.width(), b.height(), SWP_SHOWWINDOW);
     SetForegroundWindow(hwnd());
+    SetActiveWindow(hwnd());
     SetFocus(hwnd());
     ShowReadOut();
     int result = RunModalLoop(hwnd(), &model.modalResult);
     if (GetCapture() == hwnd()) ReleaseCapture();
     ShowWindow(hwnd(), SW_HIDE);
+    // Give the keyboard back to whoever had it before the grab.
+    if (previous && previous != hwnd() && IsWindow(previous)) SetForegroundWindow(previous);
     picture_ = nullptr;
     return result;
 }
@@ -117,6 +121,9 @@ LRESULT GrabWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_KEYDOWN:
             if (wp == VK_ESCAPE) model.Cancel();
+            return 0;
+        case WM_COMMAND:  // the dialog manager turns Esc into "Cancel"
+            if (LOWORD(wp) == IDCANCEL) model.Cancel();
             return 0;
         case WM_CLOSE:
             model.Cancel();

@@ -93,3 +93,66 @@ def screen_rect(sc: Scenario) -> Rect:
 
 def wait_unclipped(sc: Scenario, timeout: float = 5) -> None:
     wait_clip(sc, screen_rect(sc), timeout)
+
+
+def grab_and_drag(sc: Scenario, start: tuple[int, int], end: tuple[int, int], button: int = 1,
+                  via_menu: bool = False) -> None:
+    """Left-click on the tray icon (or "Select area and Lock "), wait for the frozen desktop,
+    and drag on it from `start` to `end` (Windows coordinates)."""
+    if via_menu:
+        menu(sc, SELECT_AREA)
+    else:
+        sc.tray_click(1)
+    sc.wait_window("TfGrab", timeout=10)
+    sc.drag(*sc.win_to_x(*start), *sc.win_to_x(*end), button=button)
+    sc.wait_gone("TfGrab", timeout=10)
+
+
+def escape_grab(sc: Scenario) -> None:
+    """Esc on the grab, once it has the keyboard."""
+    # A click on Wine's taskbar leaves the X focus on the taskbar's own X window, which then
+    # takes the keys; on Windows they go to the foreground window. Give them back to the desktop.
+    sc.xfocus("^shell - Wine desktop$")
+    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == "TfGrab", 10, 0.1,
+          "the grab to take the keyboard")
+    sc.key("Escape")
+    sc.wait_gone("TfGrab", timeout=10)
+
+
+def zorvane_pid(sc: Scenario) -> int:
+    """The Linux process that runs Zorvane.exe in this scenario."""
+    def find():
+        for pid in sc.wine_pids():
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"Zorvane.exe" in f.read():
+                        return pid
+            except OSError:
+                pass
+        return None
+    return _poll(find, 10, 0.1, "the Zorvane process")
+
+
+def resident_kb(pid: int) -> int:
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise HarnessError("no VmRSS")
+
+
+class Picture:
+    """A screenshot's pixels, read once."""
+
+    def __init__(self, sc: Scenario, name: str = "shot.png"):
+        import subprocess
+        path = sc.screenshot(sc.dir / name)
+        ppm = subprocess.run(["convert", str(path), "-depth", "8", "ppm:-"], capture_output=True,
+                             check=True).stdout
+        fields = ppm.split(maxsplit=4)  # P6, width, height, maxval, data
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = fields[4]
+
+    def __call__(self, x: int, y: int) -> tuple[int, int, int]:
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])

@@ -1,0 +1,160 @@
+"""Dragging an area on the frozen desktop and locking it, the dim / mark overlay and the
+unlock button — the real exe under Wine."""
+
+import time
+
+import pytest
+
+import zorvane as z
+from harness import Rect
+
+GREY = (97, 97, 97)
+WHITE = (255, 255, 255)
+RED = (255, 0, 0)
+LAYERED, TRANSPARENT, TOPMOST = 0x80000, 0x20, 0x8
+
+
+def test_tray_click_grabs_and_locks_the_dragged_area(scenario):
+    z.start(scenario)
+    scenario.tray_click(1)
+    grab = scenario.wait_window("TfGrab", timeout=10)
+    assert grab.rect == Rect(0, 0, 1280, 1024)
+    scenario.drag(700, 600, 300, 200)  # bottom-right to top-left
+    scenario.wait_gone("TfGrab", timeout=10)
+    z.wait_clip(scenario, (300, 200, 700, 600))
+    assert z.pointer_after_move(scenario, 1000, 900) == (699, 599)
+    assert z.pointer_after_move(scenario, 10, 10) == (300, 200)
+    assert scenario.read_ini()["Xy"] == {"x1": "300", "y1": "200", "x2": "700", "y2": "600"}
+
+
+def test_too_small_area_is_refused_and_esc_changes_nothing(scenario):
+    z.start(scenario, {"Xy": {"x1": 10, "y1": 20, "x2": 300, "y2": 400}})
+    # Esc on the grab: nothing stored, nothing locked.
+    scenario.tray_click(1)
+    scenario.wait_window("TfGrab", timeout=10)
+    z.escape_grab(scenario)
+    assert scenario.read_ini()["Xy"]["x2"] == "300"
+    z.wait_unclipped(scenario)
+
+    # 5 x 200: the message box; the small area is stored, the lock stays off.
+    z.grab_and_drag(scenario, (400, 300), (405, 500), via_menu=True)
+    box = scenario.wait_window("#32770", "Zorvane", timeout=10)
+    assert "The selected area is too small." in [c.text for c in scenario.children(box.hwnd)]
+    z.click_control(scenario, "#32770", "OK")
+    scenario.wait_gone("#32770", "Zorvane")
+    assert scenario.read_ini()["Xy"] == {"x1": "400", "y1": "300", "x2": "405", "y2": "500"}
+    time.sleep(0.3)
+    z.wait_unclipped(scenario)
+    assert z.pointer_after_move(scenario, 1000, 900) == (1000, 900)
+
+
+def test_blur_dims_outside_the_area(scenario):
+    z.start(scenario)
+    before = z.Picture(scenario, "before.png")
+    z.grab_and_drag(scenario, (300, 200), (700, 600))
+    overlay = scenario.wait_window("Tftrans")
+    assert overlay.rect == Rect(0, 0, 1280, 1024)
+    layered = scenario.layered(overlay.hwnd)
+    assert layered.exstyle & (LAYERED | TRANSPARENT | TOPMOST) == LAYERED | TRANSPARENT | TOPMOST
+    assert (layered.key, layered.alpha) == (0xEF96AA, 150)  # RGB(170, 150, 239)
+    scenario.mouse_move(500, 400)
+    time.sleep(0.3)
+    shot = z.Picture(scenario)
+    # The virtual desktop ignores alpha: outside is the plain grey, inside the untouched desktop
+    # within a 2-pixel white outline at (x1 - 2, y1 - 2)-(x2 + 1, y2 + 1).
+    for x, y in [(100, 100), (1200, 900), (297, 400), (702, 400)]:
+        assert shot(x, y) == GREY, (x, y)
+    for x, y in [(298, 400), (299, 400), (700, 400), (500, 198), (500, 600)]:
+        assert shot(x, y) == WHITE, (x, y)
+    for x, y in [(300, 201), (650, 560), (698, 598)]:
+        assert shot(x, y) == before(x, y), (x, y)
+
+
+def test_mark_frames_the_area_in_red(scenario):
+    z.start(scenario)
+    z.menu(scenario, z.MARK)
+    before = z.Picture(scenario, "before.png")
+    z.grab_and_drag(scenario, (300, 200), (700, 600))
+    overlay = scenario.wait_window("Tftrans")
+    assert scenario.layered(overlay.hwnd).key == 0x616161  # RGB(97, 97, 97)
+    scenario.mouse_move(500, 400)
+    time.sleep(0.3)
+    shot = z.Picture(scenario)
+    # A dashed 1-pixel frame along columns x1 - 2 and x2, rows y1 - 2 and y2; all else clear.
+    left = [shot(298, y) for y in range(200, 600)]
+    right = [shot(700, y) for y in range(200, 600)]
+    top = [shot(x, 198) for x in range(300, 700)]
+    assert all(p in (RED, before(298, 300)) for p in left)
+    for edge in (left, right, top):
+        assert 0.2 < edge.count(RED) / len(edge) < 0.9  # dashed, not solid
+    for x, y in [(100, 100), (297, 400), (299, 400), (500, 400), (701, 400), (1200, 900)]:
+        assert shot(x, y) == before(x, y), (x, y)
+
+
+def test_unlock_button_in_the_corner(scenario):
+    z.start(scenario)
+    z.grab_and_drag(scenario, (300, 200), (700, 600))
+    z.wait_clip(scenario, (300, 200, 700, 600))
+    scenario.mouse_move(500, 400)
+    time.sleep(0.3)
+    assert scenario.find("TfClose") == []
+    scenario.mouse_move(318, 218)  # within 19 pixels of the left and top edges
+    button = scenario.wait_window("TfClose", timeout=2)
+    assert (button.rect.left, button.rect.top) == (299, 199)
+    scenario.mouse_move(319, 210)  # just outside the corner: hidden at the next tick
+    scenario.wait_gone("TfClose", timeout=2)
+
+    scenario.mouse_move(305, 205)
+    button = scenario.wait_window("TfClose", timeout=2)
+    scenario.click(*button.rect.center)
+    z.wait_unclipped(scenario)
+    scenario.wait_gone("TfClose", timeout=2)
+    scenario.wait_gone("Tftrans", timeout=2)
+    assert z.pointer_after_move(scenario, 1000, 900) == (1000, 900)
+
+
+def test_set_area_applies_only_after_ok_with_user_defined(scenario):
+    z.start(scenario)
+    z.menu(scenario, z.SETTINGS)
+    z.click_control(scenario, "Tfmain", "Set area")
+    scenario.wait_window("TfGrab", timeout=10)
+    assert scenario.find("Tfmain") == [] or scenario.find("Tfmain")[0].rect.top < -1000
+    scenario.drag(200, 150, 800, 700)
+    scenario.wait_gone("TfGrab", timeout=10)
+    dialog = scenario.wait_window("Tfmain")
+    assert dialog.rect.top > 0
+    assert any(c.text == "Selection: 200, 150 ;  600 x 550" for c in scenario.children(dialog.hwnd))
+    assert scenario.read_ini()["Xy"] == {"x1": "200", "y1": "150", "x2": "800", "y2": "700"}
+
+    # Monitor 1 is still the mode: OK and lock hold the whole monitor, not the new area.
+    z.click_control(scenario, "Tfmain", "OK")
+    scenario.wait_gone("Tfmain")
+    z.menu(scenario, z.LOCK)
+    time.sleep(0.4)
+    assert z.pointer_after_move(scenario, 1000, 900) == (1000, 900)
+    z.menu(scenario, z.LOCK)
+
+    z.menu(scenario, z.SETTINGS)
+    z.click_control(scenario, "Tfmain", "User defined ")
+    z.click_control(scenario, "Tfmain", "OK")
+    scenario.wait_gone("Tfmain")
+    z.menu(scenario, z.LOCK)
+    z.wait_clip(scenario, (200, 150, 800, 700))
+
+
+def test_fifty_grabs_leave_no_capture_behind(scenario):
+    z.start(scenario)
+    pid = z.zorvane_pid(scenario)
+
+    def grab_once():
+        scenario.tray_click(1)
+        scenario.wait_window("TfGrab", timeout=10)
+        z.escape_grab(scenario)
+
+    grab_once()
+    after_first = z.resident_kb(pid)
+    for _ in range(49):
+        grab_once()
+    growth = z.resident_kb(pid) - after_first
+    print(f"resident memory after 50 grabs: {growth:+d} kB against the first")
+    assert growth < 5 * 1024
