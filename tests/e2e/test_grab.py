@@ -158,3 +158,23 @@ def test_fifty_grabs_leave_no_capture_behind(scenario):
     growth = z.resident_kb(pid) - after_first
     print(f"resident memory after 50 grabs: {growth:+d} kB against the first")
     assert growth < 5 * 1024
+
+
+def test_scaled_display_keeps_every_pixel_in_place(scenario):
+    # 150 %: the grab picture, the dragged rectangle, the clip and the overlay's clear area
+    # must still land on the same screen pixels.
+    scenario.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "144", kind="REG_DWORD")
+    scenario.stop_wine()
+    z.start(scenario)
+    before = z.Picture(scenario, "before.png")
+    scenario.tray_click(1)
+    grab = scenario.wait_window("TfGrab", timeout=10)
+    assert grab.rect == Rect(0, 0, 1280, 1024)
+    scenario.drag(700, 600, 300, 200)
+    scenario.wait_gone("TfGrab", timeout=10)
+    z.wait_clip(scenario, (300, 200, 700, 600))
+    scenario.mouse_move(500, 400)
+    time.sleep(0.3)
+    shot = z.Picture(scenario)
+    assert shot(297, 400) == GREY and shot(298, 400) == WHITE
+    assert shot(300, 400) == before(300, 400) and shot(698, 598) == before(698, 598)
