@@ -156,3 +156,67 @@ class Picture:
     def __call__(self, x: int, y: int) -> tuple[int, int, int]:
         i = 3 * (y * self.width + x)
         return tuple(self.data[i:i + 3])
+
+
+# -- Window picker ---------------------------------------------------------------------------
+
+from typing import NamedTuple  # noqa: E402
+
+MODE_BOXES = ("User defined ", "Monitor 1", "Monitor 2", "Windows application")
+LABEL1_ID = 109  # the dialog's path label (Label1)
+CARD_TITLE, CARD_PATH, CARD_STATE, CARD_HIGHLIGHT, CARD_FOLDER = 1, 2, 3, 4, 5  # control ids in a card
+
+
+class Card(NamedTuple):
+    """One window card of the picker, in Windows coordinates."""
+    rect: Rect
+    title: str
+    path: str
+    state: str
+    highlight: Rect
+    folder: Rect
+
+
+def wait_picker_ready(sc: Scenario, timeout: float = 15):
+    """The picker once its list is built: the bottom bar's "Close" only shows then."""
+    rc, out = sc.probe_rc("waitchild", "TFselectWindow", "-", "Close", int(timeout * 1000),
+                          timeout=timeout + 60)
+    if rc != 0:
+        raise TimeoutError(f"no picker with its list built after {timeout}s")
+    return sc.wait_window("TFselectWindow")
+
+
+def open_picker(sc: Scenario):
+    """"Settings", then "Windows application": with no application chosen yet the picker opens
+    at once. Returns the picker once its list is built."""
+    menu(sc, SETTINGS)
+    click_control(sc, "Tfmain", "Windows application")
+    return wait_picker_ready(sc)
+
+
+def picker_cards(sc: Scenario) -> list[Card]:
+    """The cards the picker shows, top to bottom."""
+    win = sc.wait_window("TFselectWindow")
+    groups = []  # each card with the controls listed after it, its own
+    for c in sc.children(win.hwnd):
+        if c.cls == "ZorvanePickerCard":
+            groups.append((c, {}))
+        elif groups and c.cls in ("Static", "ZorvaneCardButton"):
+            groups[-1][1].setdefault(c.id, c)
+    cards = [Card(card.rect, ids[CARD_TITLE].text, ids[CARD_PATH].text, ids[CARD_STATE].text,
+                  ids[CARD_HIGHLIGHT].rect, ids[CARD_FOLDER].rect)
+             for card, ids in groups if card.visible]
+    return sorted(cards, key=lambda c: c.rect.top)
+
+
+def click_win(sc: Scenario, rect: Rect) -> None:
+    sc.click(*sc.win_to_x(*rect.center))
+
+
+def dialog_state(sc: Scenario) -> tuple[dict[str, int | None], str]:
+    """The lock-area dialog's mode boxes (text -> check state) and Label1's text, shown or not."""
+    dlg = sc.find("Tfmain", hidden=True)[0]
+    kids = sc.children(dlg.hwnd)
+    boxes = {c.text: c.state for c in kids if c.text in MODE_BOXES}
+    label1 = next(c.text for c in kids if c.id == LABEL1_ID)
+    return boxes, label1

@@ -362,6 +362,33 @@ TEST(PickerWheel, MovesEightPixelsWithinTheScrollRange) {
     }
 }
 
+TEST(PickerScrollBar, DraggedPositionStaysWithinTheRange) {
+    struct Case {
+        const char* name;
+        int cards;
+        int32_t to;
+        int32_t position;
+    } cases[] = {
+        {"inside the range", 10, 100, 100},
+        {"past the end", 10, 5000, 10 * 70 - 414},
+        {"above the top", 10, -30, 0},
+        {"everything fits", 4, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerRig r;
+        for (int i = 0; i < c.cards; ++i) r.ws.add(static_cast<WindowHandle>(i + 1), "Window " + std::to_string(i));
+        r.picker.FormActivate();
+        int refreshes = r.host.refreshes;
+        r.picker.ScrollTo(c.to);
+        EXPECT_EQ(r.picker.ScrollPos, c.position);
+        EXPECT_EQ(r.host.refreshes, refreshes + 1);
+        // The wheel goes on from where the bar left the list.
+        r.picker.FormMouseWheelUp();
+        EXPECT_EQ(r.picker.ScrollPos, std::max(0, c.position - kWheelStep));
+    }
+}
+
 TEST_F(PickerTest, MessagesDuringTheBuildCannotPickRebuildOrCloseEarly) {
     for (int i = 0; i < 4; ++i) ws.add(static_cast<WindowHandle>(i + 1), "Window " + std::to_string(i));
     int during = 0;

@@ -151,6 +151,11 @@ std::string controlState(HWND h) {
         return std::to_string(static_cast<long>(v));
     };
     if (_wcsicmp(cls.c_str(), L"Button") == 0) return ask(BM_GETCHECK);
+    // A control of its own class that tells the dialog manager it is a button (a check box
+    // drawn by the application) is asked the same way.
+    DWORD_PTR code = 0;
+    if (SendMessageTimeoutW(h, WM_GETDLGCODE, 0, 0, SMTO_ABORTIFHUNG, 1000, &code) && (code & DLGC_BUTTON))
+        return ask(BM_GETCHECK);
     if (_wcsicmp(cls.c_str(), L"ComboBox") == 0) return ask(CB_GETCURSEL);
     if (_wcsicmp(cls.c_str(), L"ListBox") == 0) return ask(LB_GETCURSEL);
     if (_wcsicmp(cls.c_str(), TRACKBAR_CLASSW) == 0) return ask(TBM_GETPOS);
@@ -202,6 +207,25 @@ int cmdWait(const Filter& f, DWORD timeoutMs, bool gone) {
     }
 }
 
+// Waits until a matching top-level window has a visible child control with this text.
+int cmdWaitChild(const Filter& f, const std::wstring& text, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        for (HWND top : topLevel(f)) {
+            std::vector<HWND> kids;
+            EnumChildWindows(top, collect, reinterpret_cast<LPARAM>(&kids));
+            for (HWND h : kids) {
+                if (IsWindowVisible(h) && controlText(h) == text) {
+                    emit(windowLine(top));
+                    return 0;
+                }
+            }
+        }
+        if (GetTickCount() - start >= timeoutMs) return 1;
+        Sleep(20);
+    }
+}
+
 int cmdChildren(HWND parent) {
     if (!IsWindow(parent)) return 1;
     std::vector<HWND> kids;
@@ -245,6 +269,7 @@ int usage() {
         "       probe find CLASS|- TITLE|-        (visible top-level windows)\n"
         "       probe findall CLASS|- TITLE|-     (also hidden; adds a visible flag)\n"
         "       probe wait CLASS|- TITLE|- TIMEOUT_MS [gone] [hidden]   (hidden: also hidden windows)\n"
+        "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
         "       probe children HWND | layered HWND\n",
         stderr);
     return 2;
@@ -273,6 +298,9 @@ int wmain(int argc, wchar_t** argv) {
         }
         return cmdWait(f, static_cast<DWORD>(std::wcstoul(argv[4], nullptr, 10)), gone);
     }
+    if (cmd == L"waitchild" && argc == 6)
+        return cmdWaitChild(Filter{anyOr(argv[2]), anyOr(argv[3]), true}, argv[4],
+                            static_cast<DWORD>(std::wcstoul(argv[5], nullptr, 10)));
     if (cmd == L"children" && argc == 3) return cmdChildren(parseHandle(argv[2]));
     if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
     return usage();

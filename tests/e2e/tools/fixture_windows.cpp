@@ -1,0 +1,144 @@
+// fixture_windows.exe: another application's windows for the end-to-end tests of the window
+// picker and the Windows application lock.
+//
+//   fixture_windows.exe [--commands FILE] WINDOW...
+//   WINDOW = "x,y,width,height,title"   (the title may hold commas; it may be empty)
+//
+// Opens one top-level window per argument, in that order, at exactly that place and size.
+// With --commands it reads FILE every 50 ms; each line is one command on the windows, numbered
+// from 0 in argument order, and the file is deleted once its commands ran:
+//   move N x y [width height]   hide N   show N   close N   minimize N   maximize N
+//   hang                        the program stops pumping messages for good
+//   quit
+// Built twice: fixture_windows.exe carries an icon, fixture_windows_plain.exe none at all.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kClass[] = L"ZvFixtureWindow";
+constexpr UINT_PTR kPollTimer = 1;
+
+std::vector<HWND> windows;
+std::wstring commandFile;
+
+LRESULT CALLBACK Procedure(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_GETMINMAXINFO:
+            // Any size the tests ask for, down to a sliver.
+            reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = POINT{1, 1};
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow(h);
+            return 0;
+        default:
+            return DefWindowProcW(h, msg, wp, lp);
+    }
+}
+
+HWND Nth(std::wistringstream& in) {
+    size_t n = 0;
+    in >> n;
+    return n < windows.size() ? windows[n] : nullptr;
+}
+
+// Runs one line; false for "quit".
+bool Run(const std::wstring& line) {
+    std::wistringstream in(line);
+    std::wstring verb;
+    in >> verb;
+    if (verb == L"hang") {
+        for (;;) Sleep(INFINITE);
+    }
+    if (verb == L"quit") return false;
+    HWND h = Nth(in);
+    if (!h) return true;
+    if (verb == L"move") {
+        int x = 0, y = 0, w = -1, hgt = -1;
+        in >> x >> y;
+        if (in >> w >> hgt) SetWindowPos(h, nullptr, x, y, w, hgt, SWP_NOZORDER | SWP_NOACTIVATE);
+        else SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (verb == L"hide") {
+        ShowWindow(h, SW_HIDE);
+    } else if (verb == L"show") {
+        ShowWindow(h, SW_SHOWNOACTIVATE);
+    } else if (verb == L"close") {
+        DestroyWindow(h);
+    } else if (verb == L"minimize") {
+        ShowWindow(h, SW_MINIMIZE);
+    } else if (verb == L"maximize") {
+        ShowWindow(h, SW_MAXIMIZE);
+    }
+    return true;
+}
+
+// The whole file, or nothing while the tests are still writing it (they rename it in place).
+bool Poll() {
+    HANDLE f = CreateFileW(commandFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return true;
+    std::string bytes;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+    CloseHandle(f);
+    DeleteFileW(commandFile.c_str());
+    std::wstring text(bytes.begin(), bytes.end());  // ASCII commands
+    std::wistringstream lines(text);
+    std::wstring line;
+    while (std::getline(lines, line))
+        if (!Run(line)) return false;
+    return true;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    SetProcessDPIAware();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = Procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kClass;
+    RegisterClassExW(&wc);
+
+    for (int i = 1; i < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--commands") == 0 && i + 1 < argc) {
+            commandFile = argv[++i];
+            continue;
+        }
+        std::wstring spec = argv[i];
+        int v[4] = {};
+        size_t at = 0;
+        for (int& n : v) {
+            size_t comma = spec.find(L',', at);
+            if (comma == std::wstring::npos) return 2;
+            n = std::wcstol(spec.substr(at, comma - at).c_str(), nullptr, 10);
+            at = comma + 1;
+        }
+        HWND h = CreateWindowExW(0, kClass, spec.substr(at).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, v[0],
+                                 v[1], v[2], v[3], nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!h) return 1;
+        ShowWindow(h, SW_SHOWNOACTIVATE);
+        windows.push_back(h);
+    }
+    if (!commandFile.empty() && !windows.empty()) SetTimer(windows.front(), kPollTimer, 50, nullptr);
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER && msg.wParam == kPollTimer && !Poll()) break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
