@@ -69,6 +69,12 @@ struct MemoryDcTraits {
     static void close(Handle h) { DeleteDC(h); }
 };
 
+struct WindowTraits {
+    using Handle = HWND;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { DestroyWindow(h); }
+};
+
 using UniqueKernelHandle = UniqueHandle<KernelTraits>;
 using UniqueFile = UniqueHandle<FileTraits>;
 using UniqueKey = UniqueHandle<KeyTraits>;
@@ -79,6 +85,8 @@ using UniqueFont = UniqueHandle<GdiTraits<HFONT>>;
 using UniqueBrush = UniqueHandle<GdiTraits<HBRUSH>>;
 using UniquePen = UniqueHandle<GdiTraits<HPEN>>;
 using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
+// A window no object of ours wraps, such as a tooltip control.
+using UniqueWindow = UniqueHandle<WindowTraits>;
 
 // GetDC / ReleaseDC, which must be given back to the same window.
 class WindowDc {

@@ -208,8 +208,8 @@ PickerWindow::PickerWindow(App& app, HWND owner) : app_(app) {
 }
 
 PickerWindow::~PickerWindow() {
+    // Before the tooltip, which still knows the cards' titles.
     cards_.clear();
-    if (tooltip_) DestroyWindow(tooltip_);
 }
 
 int PickerWindow::Run() {
@@ -268,9 +268,8 @@ void PickerWindow::RebuildCards() {
     if (same) return;
 
     cards_.clear();
-    if (tooltip_) DestroyWindow(tooltip_);
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
-                               0, 0, 0, hwnd(), nullptr, nullptr, nullptr);
+    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   0, 0, 0, 0, hwnd(), nullptr, nullptr, nullptr));
     RECT area;
     GetClientRect(list_->hwnd(), &area);
     for (const WindowCard* c : shown) {
@@ -282,7 +281,7 @@ void PickerWindow::RebuildCards() {
         tool.hwnd = card->hwnd();
         tool.uId = reinterpret_cast<UINT_PTR>(card->title());
         tool.lpszText = full.data();
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         cards_.push_back(std::move(card));
     }
 }

@@ -49,7 +49,7 @@ private:
     UniqueBrush panelBrush_, pageBrush_, silverBrush_;
     std::unique_ptr<ListArea> list_;
     std::vector<std::unique_ptr<Card>> cards_;
-    HWND tooltip_ = nullptr;
+    UniqueWindow tooltip_;  // the titles' tooltips; made again with every new set of cards
     HWND close_ = nullptr;
 };
 

@@ -188,3 +188,36 @@ def test_wheel_scrolls_a_long_list_eight_pixels_a_notch_and_a_scrolled_card_stil
     sc.click(*sc.win_to_x(last.rect.left + 400, last.rect.top + 8))  # on the card's body
     sc.wait_gone("TFselectWindow")
     assert z.dialog_state(sc)[1] == apps.path
+
+
+def test_scaled_display_scales_the_picker_and_keeps_the_frame_and_clip_on_the_window(scenario, monkeypatch):
+    # 150 %: the layout grows, the picker stays centred, and what lands on the window's
+    # pixels (the highlight's frame, the clip) does not move.
+    sc = scenario
+    # The tray menu's items grow with the display too.
+    monkeypatch.setattr(harness, "MENU_ITEM_H", harness.MENU_ITEM_H * 3 // 2)
+    monkeypatch.setattr(harness, "MENU_SEPARATOR_H", harness.MENU_SEPARATOR_H * 3 // 2)
+    sc.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "144", kind="REG_DWORD")
+    sc.stop_wine()
+    window = Rect(40, 30, 1040, 200)
+    apps = Fixture(sc, [("Scaled", window)])
+    z.start(sc)
+    picker = z.open_picker(sc)
+    (card,) = z.picker_cards(sc)
+    assert card.rect.height == 105 and card.highlight.width == 45
+    assert abs((picker.rect.left + picker.rect.right) // 2 - 640) <= 1
+    assert abs((picker.rect.top + picker.rect.bottom) // 2 - 512) <= 1
+
+    z.click_win(sc, card.highlight)
+    time.sleep(0.3)
+    during = z.Picture(sc, "highlight.png")
+    sc.wait_gone("TfRisiOkno", timeout=5)
+    assert during(*sc.win_to_x(window.left, 120)) == RED
+    assert during(*sc.win_to_x(540, window.top)) == RED
+
+    sc.click(*sc.win_to_x(card.rect.left + 30, card.rect.top + 50))
+    sc.wait_gone("TFselectWindow")
+    assert z.dialog_state(sc)[1] == apps.path
+    z.click_control(sc, "Tfmain", "OK")
+    z.menu(sc, z.LOCK)
+    z.wait_clip(sc, window)
