@@ -221,3 +221,19 @@ def test_scaled_display_scales_the_picker_and_keeps_the_frame_and_clip_on_the_wi
     z.click_control(sc, "Tfmain", "OK")
     z.menu(sc, z.LOCK)
     z.wait_clip(sc, window)
+
+
+def test_title_path_and_state_line_each_pick_their_window(scenario):
+    sc = scenario
+    programs = {name: Fixture(sc, [(name, Rect(60 + 200 * i, 60, 360 + 200 * i, 260))], name=f"{name.lower()}.exe")
+                for i, name in enumerate(["Able", "Baker", "Charlie"])}
+    z.start(sc)
+    z.open_picker(sc)
+    for name, (dx, dy) in [("Able", (70, 19)), ("Baker", (70, 38)), ("Charlie", (70, 54))]:
+        # Title, path and state lines start 60 pixels into the card, at 13, 30 and 48 down.
+        card = next(c for c in z.picker_cards(sc) if c.title == name.upper())
+        sc.click(*sc.win_to_x(card.rect.left + dx, card.rect.top + dy))
+        sc.wait_gone("TFselectWindow")
+        assert z.dialog_state(sc)[1] == programs[name].path, name
+        z.click_control(sc, "Tfmain", "Select application")
+        z.wait_picker_ready(sc)
