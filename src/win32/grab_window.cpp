@@ -10,6 +10,7 @@ namespace zorvane::win {
 
 GrabWindow::GrabWindow(App& app, HWND owner) : app_(app) {
     Register(kClassName, GetSysColorBrush(COLOR_BTNFACE));
+    PaintsItself();
     Create(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, L"Grab area", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1, 1, owner);
     SetClassLongPtrW(hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_CROSS)));
     // The strips sit over the picture; their layout is fixed, never scaled.
@@ -71,15 +72,6 @@ LRESULT GrabWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     GrabForm& model = app_.grab;
     auto point = [&] { return Point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; };
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc, ps.rcPaint);
-            EndPaint(hwnd(), &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
         case WM_CTLCOLORSTATIC: {
             HDC dc = reinterpret_cast<HDC>(wp);
             if (reinterpret_cast<HWND>(lp) == panel1_) {

@@ -21,7 +21,7 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void Paint(HDC dc, const RECT& area);
+    void Paint(HDC dc, const RECT& area) override;
     void ShowReadOut();
 
     App& app_;

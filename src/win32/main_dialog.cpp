@@ -43,6 +43,7 @@ RECT ApplicationIconRect(int dpi) {
 
 MainDialog::MainDialog(App& app, HWND owner) : app_(app) {
     Register(kClassName);
+    PaintsItself();
     Create(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT, kClassName, L"   Zorvane",
            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 100, 100, owner);
     dpi_ = DpiOf(hwnd());
@@ -150,7 +151,7 @@ void MainDialog::ShowApplicationIcon(const std::string& path) {
     InvalidateRect(hwnd(), &r, FALSE);
 }
 
-void MainDialog::Paint(HDC dc) {
+void MainDialog::Paint(HDC dc, const RECT&) {
     auto px = [&](int v) { return Scale(dpi_, Dip{v}); };
     RECT client;
     GetClientRect(hwnd(), &client);
@@ -196,15 +197,6 @@ void MainDialog::Command(int id) {
 
 LRESULT MainDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc);
-            EndPaint(hwnd(), &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
         case WM_CTLCOLORSTATIC:
             SetTextColor(reinterpret_cast<HDC>(wp), colors::kText);
             SetBkColor(reinterpret_cast<HDC>(wp), colors::kPanel);

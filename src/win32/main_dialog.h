@@ -25,7 +25,7 @@ protected:
 
 private:
     void Layout();
-    void Paint(HDC dc);
+    void Paint(HDC dc, const RECT& area) override;
     void Command(int id);
     void ShowApplicationIcon(const std::string& path);
 

@@ -15,6 +15,7 @@ COLORREF FromColorValue(uint32_t v) { return static_cast<COLORREF>(v); }  // alr
 OverlayWindow::OverlayWindow(App& app) : app_(app) {
     Register(kClassName);
     // No owner, so it can lie over everything; a tool window, so it has no taskbar button.
+    PaintsItself();
     Create(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L" ",
            WS_POPUP, 0, 0, 1, 1);
     SetLayeredWindowAttributes(hwnd(), FromColorValue(kOverlayShapeKey), 150, LWA_COLORKEY | LWA_ALPHA);
@@ -29,7 +30,7 @@ void OverlayWindow::Update() {
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-void OverlayWindow::Paint(HDC dc) {
+void OverlayWindow::Paint(HDC dc, const RECT&) {
     RECT client;
     GetClientRect(hwnd(), &client);
     UniqueBrush grey(CreateSolidBrush(FromColorValue(kOverlayBackground)));
@@ -58,15 +59,6 @@ void OverlayWindow::Paint(HDC dc) {
 
 LRESULT OverlayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc);
-            EndPaint(hwnd(), &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         default:
@@ -76,6 +68,7 @@ LRESULT OverlayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 UnlockButtonWindow::UnlockButtonWindow(App& app, HWND owner) : app_(app) {
     Register(kClassName, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PaintsItself();
     Create(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, 0, 0, 20,
            20, owner);
     SetLayeredWindowAttributes(hwnd(), RGB(255, 255, 255), 255, LWA_COLORKEY);
@@ -98,24 +91,21 @@ UnlockButtonWindow::~UnlockButtonWindow() {
     if (padlock_) DeleteObject(padlock_);
 }
 
+void UnlockButtonWindow::Paint(HDC dc, const RECT&) {
+    RECT r;
+    GetClientRect(hwnd(), &r);
+    // A flat speed button: the face, a frame while the pointer is over it, the padlock.
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    if (hover_) DrawEdge(dc, &r, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    int dpi = DpiOf(hwnd());
+    int gw = Scale(dpi, Dip{18}), gh = Scale(dpi, Dip{24});
+    int offset = pressed_ ? 1 : 0;
+    if (padlock_)
+        DrawTransparentBitmap(dc, padlock_, (r.right - gw) / 2 + offset, (r.bottom - gh) / 2 + offset, gw, gh);
+}
+
 LRESULT UnlockButtonWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            RECT r;
-            GetClientRect(hwnd(), &r);
-            // A flat speed button: the face, a frame while the pointer is over it, the padlock.
-            FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-            if (hover_) DrawEdge(dc, &r, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-            int dpi = DpiOf(hwnd());
-            int gw = Scale(dpi, Dip{18}), gh = Scale(dpi, Dip{24});
-            int offset = pressed_ ? 1 : 0;
-            if (padlock_)
-                DrawTransparentBitmap(dc, padlock_, (r.right - gw) / 2 + offset, (r.bottom - gh) / 2 + offset, gw, gh);
-            EndPaint(hwnd(), &ps);
-            return 0;
-        }
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;  // the game under it keeps the keyboard
         case WM_MOUSEMOVE:

@@ -77,6 +77,7 @@ public:
     Card(PickerWindow& picker, HWND parent, const WindowCard& model, int width)
         : picker_(picker), number_(model.number), window_(model.window), icon_(ToHicon(model.icon)) {
         Register(kCardClass, nullptr);
+        PaintsItself();
         Create(0, kCardClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, picker.px(kCardHeight),
                parent);
         auto px = [&](int v) { return picker.px(v); };
@@ -109,15 +110,6 @@ public:
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         switch (msg) {
-            case WM_PAINT: {
-                PAINTSTRUCT ps;
-                HDC dc = BeginPaint(hwnd(), &ps);
-                Paint(dc);
-                EndPaint(hwnd(), &ps);
-                return 0;
-            }
-            case WM_ERASEBKGND:
-                return 1;
             case WM_CTLCOLORSTATIC: {
                 HDC dc = reinterpret_cast<HDC>(wp);
                 int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
@@ -159,7 +151,7 @@ protected:
     }
 
 private:
-    void Paint(HDC dc) {
+    void Paint(HDC dc, const RECT&) override {
         RECT r;
         GetClientRect(hwnd(), &r);
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -183,6 +175,7 @@ private:
 
 PickerWindow::PickerWindow(App& app, HWND owner) : app_(app) {
     Register(kClassName);
+    PaintsItself();
     Create(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, L"Zorvane",
            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 100, 100, owner);
     dpi_ = DpiOf(hwnd());
@@ -330,7 +323,7 @@ void PickerWindow::Wheel(int delta) {
     }
 }
 
-void PickerWindow::Paint(HDC dc) {
+void PickerWindow::Paint(HDC dc, const RECT&) {
     RECT client;
     GetClientRect(hwnd(), &client);
     FillRect(dc, &client, pageBrush_.get());
@@ -356,15 +349,6 @@ void PickerWindow::Paint(HDC dc) {
 LRESULT PickerWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     PickerForm& m = app_.picker;
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc);
-            EndPaint(hwnd(), &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE) {
                 activationPending_ = false;
@@ -397,6 +381,7 @@ HighlightWindow::HighlightWindow(App& app, HWND owner) : app_(app) {
     Register(kClassName, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     // Owned by the hidden tray form, so it has no taskbar button; not topmost, so the picker
     // stays above it.
+    PaintsItself();
     Create(0, kClassName, L"Zorvane", WS_POPUP, 0, 0, 1, 1, owner);
 }
 
@@ -445,15 +430,6 @@ void HighlightWindow::Paint(HDC dc, const RECT& area) {
 LRESULT HighlightWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     HighlightForm& m = app_.highlight;
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc, ps.rcPaint);
-            EndPaint(hwnd(), &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE) {
                 activationPending_ = false;

@@ -36,7 +36,7 @@ private:
     class Card;
 
     int px(int v) const { return Scale(dpi_, Dip{v}); }
-    void Paint(HDC dc);
+    void Paint(HDC dc, const RECT& area) override;
     void RebuildCards();
     void PlaceCards();
     void Wheel(int delta);
@@ -69,7 +69,7 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void Paint(HDC dc, const RECT& area);
+    void Paint(HDC dc, const RECT& area) override;
 
     App& app_;
     UniqueBitmap picture_;

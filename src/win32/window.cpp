@@ -40,6 +40,17 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (self->paintsItself_ && msg == WM_ERASEBKGND) return 1;
+    if (self->paintsItself_ && msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        try {
+            self->Paint(dc, ps.rcPaint);
+        } catch (...) {
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
     try {
         LRESULT r = self->HandleMessage(msg, wp, lp);
         if (msg == WM_NCDESTROY) self->hwnd_ = nullptr;

@@ -19,11 +19,16 @@ protected:
     bool Create(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int w,
                 int h, HWND owner = nullptr);
     virtual LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+    // For windows that draw all of their client area: WM_PAINT calls Paint with the area to
+    // draw, and the background is never erased first (no flicker).
+    void PaintsItself() { paintsItself_ = true; }
+    virtual void Paint(HDC, const RECT&) {}
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd_, msg, wp, lp); }
 
 private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     HWND hwnd_ = nullptr;
+    bool paintsItself_ = false;
 };
 
 // Layout sizes are given at 96 DPI; a window scales them by its monitor's DPI.
