@@ -92,7 +92,8 @@ public:
             return c;
         };
         title_ = text(kTitle, model.title, SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, 60, 13, px(600), 13);
-        text(kPath, model.path, SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS, 60, 30, std::max(0, width - px(60)), 18);
+        // As wide as the card and centred over that span, as the cards have always looked.
+        text(kPath, model.path, SS_CENTER | SS_PATHELLIPSIS, 60, 30, width, 18);
         text(kState, model.state, SS_LEFTNOWORDWRAP, 60, 48, std::max(0, width - px(60)), 14);
         // Over the title's right end, as on the form the cards copy.
         HWND highlight = CreateCardButton(hwnd(), kHighlightButton, CardGlyph::Highlight,
