@@ -20,10 +20,6 @@ public:
                WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 100, 100, owner);
         Build();
     }
-    ~HintWindow() override {
-        if (font_) DeleteObject(font_);
-    }
-
     UnlockHintAnswer Run() {
         ShowWindow(hwnd(), SW_SHOW);
         SetForegroundWindow(hwnd());
@@ -57,7 +53,7 @@ private:
         metrics.cbSize = sizeof metrics;
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
         metrics.lfMessageFont.lfHeight = -px(12);
-        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+        font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
 
         int w = px(layout_.width), h = px(layout_.height);
         SetWindowPos(hwnd(), HWND_TOP, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2,
@@ -67,7 +63,7 @@ private:
                          int id) {
             HWND c = CreateWindowExW(0, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, cw, ch, hwnd(),
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-            SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+            SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
             return c;
         };
         HWND icon = child(L"STATIC", L"", SS_ICON, px(16), px(16), px(32), px(32), 0);
@@ -87,7 +83,7 @@ private:
         SIZE extent{};
         {
             WindowDc dc(hwnd());
-            Selected f(dc.get(), font_);
+            Selected f(dc.get(), font_.get());
             GetTextExtentPoint32W(dc.get(), checkText.c_str(), static_cast<int>(checkText.size()), &extent);
         }
         check_ = child(L"BUTTON", checkText, BS_AUTOCHECKBOX | WS_TABSTOP, px(layout_.check.x), px(layout_.check.y),
@@ -95,7 +91,7 @@ private:
     }
 
     const UnlockHintLayout& layout_;
-    HFONT font_ = nullptr;
+    UniqueFont font_;
     HWND button_ = nullptr, check_ = nullptr;
     int result_ = kModalNone;
 };

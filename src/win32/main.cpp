@@ -45,10 +45,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
 
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstanceMutex);
+    win::UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, kInstanceMutex));
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         HandOverToRunningCopy();
-        if (mutex) CloseHandle(mutex);
         return 0;
     }
 
@@ -74,6 +73,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     // However the loop ended, the pointer is free afterwards.
     ClipCursor(nullptr);
-    if (mutex) CloseHandle(mutex);
     return 0;
 }

@@ -47,8 +47,8 @@ MainDialog::MainDialog(App& app, HWND owner) : app_(app) {
     Create(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT, kClassName, L"   Zorvane",
            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 100, 100, owner);
     dpi_ = DpiOf(hwnd());
-    panelBrush_ = CreateSolidBrush(colors::kPanel);
-    padlock_ = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PADLOCK));
+    panelBrush_.reset(CreateSolidBrush(colors::kPanel));
+    padlock_.reset(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PADLOCK)));
     Layout();
     app_.main.Timer1.onChange = [this](bool on) {
         if (on) SetTimer(hwnd(), kTimer1, static_cast<UINT>(app_.main.Timer1.interval()), nullptr);
@@ -58,19 +58,12 @@ MainDialog::MainDialog(App& app, HWND owner) : app_(app) {
 
 MainDialog::~MainDialog() {
     app_.main.Timer1.onChange = nullptr;
-    if (tooltip_) DestroyWindow(tooltip_);
-    if (font_) DeleteObject(font_);
-    if (boldFont_) DeleteObject(boldFont_);
-    if (panelBrush_) DeleteObject(panelBrush_);
-    if (padlock_) DeleteObject(padlock_);
 }
 
 void MainDialog::Layout() {
     auto px = [&](int v) { return Scale(dpi_, Dip{v}); };
-    if (font_) DeleteObject(font_);
-    if (boldFont_) DeleteObject(boldFont_);
-    font_ = CreateUiFont(dpi_, 11);
-    boldFont_ = CreateUiFont(dpi_, 11, true);
+    font_.reset(CreateUiFont(dpi_, 11));
+    boldFont_.reset(CreateUiFont(dpi_, 11, true));
 
     RECT frame{0, 0, px(kClientWidth), px(kClientHeight)};
     DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE));
@@ -94,18 +87,18 @@ void MainDialog::Layout() {
                               px(72), px(342), px(481), px(13), hwnd(), reinterpret_cast<HMENU>(kLabel1), nullptr,
                               nullptr);
     for (HWND c = GetWindow(hwnd(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
     // The path label shows the whole path as its tooltip.
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
-                               0, 0, hwnd(), nullptr, nullptr, nullptr);
+    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   0, 0, 0, 0, hwnd(), nullptr, nullptr, nullptr));
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = hwnd();
     tool.uId = reinterpret_cast<UINT_PTR>(label1_);
     tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void MainDialog::Show() {
@@ -134,7 +127,7 @@ void MainDialog::Refresh() {
     tool.hwnd = hwnd();
     tool.uId = reinterpret_cast<UINT_PTR>(label1_);
     tool.lpszText = path.data();
-    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     ShowApplicationIcon(m.Image100);
 }
 
@@ -155,7 +148,7 @@ void MainDialog::Paint(HDC dc, const RECT&) {
     auto px = [&](int v) { return Scale(dpi_, Dip{v}); };
     RECT client;
     GetClientRect(hwnd(), &client);
-    FillRect(dc, &client, panelBrush_);
+    FillRect(dc, &client, panelBrush_.get());
     // Header strip with a single-line border.
     RECT header{0, 0, px(kClientWidth), px(33)};
     UniqueBrush border(CreateSolidBrush(RGB(0, 0, 0)));
@@ -163,13 +156,13 @@ void MainDialog::Paint(HDC dc, const RECT&) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colors::kText);
     {
-        Selected f(dc, boldFont_);
+        Selected f(dc, boldFont_.get());
         DrawTextW(dc, L"   Select cursor lock area", -1, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     RECT separator{px(8), px(377), px(8 + 560), px(377) + std::max(1, px(1))};
     UniqueBrush line(CreateSolidBrush(RGB(0x3E, 0x3E, 0x3E)));
     FillRect(dc, &separator, line.get());
-    if (padlock_) DrawTransparentBitmap(dc, padlock_, px(24), px(408), px(18), px(24));
+    if (padlock_) DrawTransparentBitmap(dc, padlock_.get(), px(24), px(408), px(18), px(24));
     // Any icon ends as exactly 32 x 32 (scaled with the dialog), stretched if not square.
     if (icon_) {
         RECT r = ApplicationIconRect(dpi_);
@@ -200,7 +193,7 @@ LRESULT MainDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CTLCOLORSTATIC:
             SetTextColor(reinterpret_cast<HDC>(wp), colors::kText);
             SetBkColor(reinterpret_cast<HDC>(wp), colors::kPanel);
-            return reinterpret_cast<LRESULT>(panelBrush_);
+            return reinterpret_cast<LRESULT>(panelBrush_.get());
         case WM_COMMAND:
             if (HIWORD(wp) == BN_CLICKED) Command(LOWORD(wp));
             return 0;

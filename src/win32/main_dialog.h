@@ -3,6 +3,7 @@
 
 #include "core/app.h"
 #include "handles.h"
+#include "handles.h"
 #include "window.h"
 
 namespace zorvane::win {
@@ -32,10 +33,11 @@ private:
     App& app_;
     int dpi_ = 96;
     bool activationPending_ = false;
-    HFONT font_ = nullptr, boldFont_ = nullptr;
-    HBRUSH panelBrush_ = nullptr;
-    HBITMAP padlock_ = nullptr;
-    HWND rb_[4] = {}, rb4_ = nullptr, label6_ = nullptr, label1_ = nullptr, tooltip_ = nullptr;
+    UniqueFont font_, boldFont_;
+    UniqueBrush panelBrush_;
+    UniqueBitmap padlock_;
+    HWND rb_[4] = {}, rb4_ = nullptr, label6_ = nullptr, label1_ = nullptr;
+    UniqueWindow tooltip_;
     // Image100: the first icon of the chosen application's executable.
     std::string iconPath_;
     UniqueIcon icon_;

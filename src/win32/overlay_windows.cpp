@@ -74,21 +74,16 @@ UnlockButtonWindow::UnlockButtonWindow(App& app, HWND owner) : app_(app) {
     SetLayeredWindowAttributes(hwnd(), RGB(255, 255, 255), 255, LWA_COLORKEY);
     int dpi = DpiOf(hwnd());
     SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, Scale(dpi, Dip{23}), Scale(dpi, Dip{26}), SWP_NOMOVE | SWP_NOACTIVATE);
-    padlock_ = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PADLOCK));
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
-                               0, 0, hwnd(), nullptr, nullptr, nullptr);
+    padlock_.reset(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PADLOCK)));
+    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   0, 0, 0, 0, hwnd(), nullptr, nullptr, nullptr));
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = hwnd();
     tool.uId = reinterpret_cast<UINT_PTR>(hwnd());
     tool.lpszText = const_cast<wchar_t*>(L"Unlock");
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-UnlockButtonWindow::~UnlockButtonWindow() {
-    if (tooltip_) DestroyWindow(tooltip_);
-    if (padlock_) DeleteObject(padlock_);
+    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void UnlockButtonWindow::Paint(HDC dc, const RECT&) {
@@ -101,7 +96,7 @@ void UnlockButtonWindow::Paint(HDC dc, const RECT&) {
     int gw = Scale(dpi, Dip{18}), gh = Scale(dpi, Dip{24});
     int offset = pressed_ ? 1 : 0;
     if (padlock_)
-        DrawTransparentBitmap(dc, padlock_, (r.right - gw) / 2 + offset, (r.bottom - gh) / 2 + offset, gw, gh);
+        DrawTransparentBitmap(dc, padlock_.get(), (r.right - gw) / 2 + offset, (r.bottom - gh) / 2 + offset, gw, gh);
 }
 
 LRESULT UnlockButtonWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -28,7 +28,6 @@ class UnlockButtonWindow : public Window {
 public:
     static constexpr wchar_t kClassName[] = L"TfClose";
     UnlockButtonWindow(App& app, HWND owner);
-    ~UnlockButtonWindow() override;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -36,8 +35,9 @@ protected:
 
 private:
     App& app_;
-    HBITMAP padlock_ = nullptr;
-    HWND tooltip_ = nullptr;
+    UniqueBitmap padlock_;
+    UniqueWindow tooltip_;
+    
     bool hover_ = false, pressed_ = false;
 };
 

@@ -76,9 +76,9 @@ TrayWindow::TrayWindow(App& app) : app_(app) {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     // A hidden top-level window: a message-only window would never hear TaskbarCreated.
     Create(WS_EX_TOOLWINDOW, kClassName, L"Zorvane", WS_POPUP, 0, 0, 0, 0);
-    trayIcon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZORVANE), IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    menuFont_ = CreateUiFont(DpiOf(hwnd()), 13, false, L"Segoe UI");
+    trayIcon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZORVANE), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
+    menuFont_.reset(CreateUiFont(DpiOf(hwnd()), 13, false, L"Segoe UI"));
     app_.tray.Timer1.onChange = [this](bool on) {
         if (on) SetTimer(hwnd(), kTimer1, static_cast<UINT>(app_.tray.Timer1.interval()), nullptr);
         else KillTimer(hwnd(), kTimer1);
@@ -89,8 +89,6 @@ TrayWindow::TrayWindow(App& app) : app_(app) {
 TrayWindow::~TrayWindow() {
     app_.tray.Timer1.onChange = nullptr;
     if (iconAdded_) Shell_NotifyIconW(NIM_DELETE, &icon_);
-    if (trayIcon_) DestroyIcon(trayIcon_);
-    if (menuFont_) DeleteObject(menuFont_);
 }
 
 void TrayWindow::AddIcon() {
@@ -99,7 +97,7 @@ void TrayWindow::AddIcon() {
     icon_.uID = kIconId;
     icon_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     icon_.uCallbackMessage = kTrayMessage;
-    icon_.hIcon = trayIcon_;
+    icon_.hIcon = trayIcon_.get();
     lstrcpynW(icon_.szTip, Widen(app_.tray.tooltip).c_str(), ARRAYSIZE(icon_.szTip));
     iconAdded_ = Shell_NotifyIconW(NIM_ADD, &icon_);
     icon_.uVersion = NOTIFYICON_VERSION_4;
@@ -167,7 +165,7 @@ void TrayWindow::MeasureItem(MEASUREITEMSTRUCT& m) {
         return;
     }
     WindowDc dc(hwnd());
-    Selected font(dc.get(), menuFont_);
+    Selected font(dc.get(), menuFont_.get());
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), caption, lstrlenW(caption), &size);
     m.itemHeight = static_cast<UINT>(Scale(dpi, Dip{kItemHeight}));
@@ -195,7 +193,7 @@ void TrayWindow::DrawItem(const DRAWITEMSTRUCT& d) {
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, (d.itemState & ODS_DISABLED) ? kMenuDisabled : colors::kText);
-    Selected font(dc, menuFont_);
+    Selected font(dc, menuFont_.get());
     if (d.itemState & ODS_CHECKED) {
         // A white tick in the icon column.
         int cx = r.left + Scale(dpi, Dip{kIconColumn}) / 2, cy = (r.top + r.bottom) / 2, u = Scale(dpi, Dip{3});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/app.h"
+#include "handles.h"
 #include "window.h"
 
 namespace zorvane::win {
@@ -36,8 +37,8 @@ private:
     bool iconAdded_ = false;
     bool iconEnabled_ = true;
     UINT taskbarCreated_ = 0;
-    HICON trayIcon_ = nullptr;
-    HFONT menuFont_ = nullptr;
+    UniqueIcon trayIcon_;
+    UniqueFont menuFont_;
 };
 
 }  // namespace zorvane::win
