@@ -90,15 +90,8 @@ void MainDialog::Layout() {
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
     // The path label shows the whole path as its tooltip.
-    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                   0, 0, 0, 0, hwnd(), nullptr, nullptr, nullptr));
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd();
-    tool.uId = reinterpret_cast<UINT_PTR>(label1_);
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    tooltip_ = CreateTooltips(hwnd());
+    AddTool(tooltip_.get(), hwnd(), label1_, L"");
 }
 
 void MainDialog::Show() {
@@ -121,13 +114,7 @@ void MainDialog::Refresh() {
     SetWindowTextW(label6_, Widen(m.Label6).c_str());
     std::wstring path = Widen(m.Label1);
     SetWindowTextW(label1_, path.c_str());
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND;
-    tool.hwnd = hwnd();
-    tool.uId = reinterpret_cast<UINT_PTR>(label1_);
-    tool.lpszText = path.data();
-    SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SetToolText(tooltip_.get(), hwnd(), label1_, path);
     ShowApplicationIcon(m.Image100);
 }
 

@@ -75,15 +75,8 @@ UnlockButtonWindow::UnlockButtonWindow(App& app, HWND owner) : app_(app) {
     int dpi = DpiOf(hwnd());
     SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, Scale(dpi, Dip{23}), Scale(dpi, Dip{26}), SWP_NOMOVE | SWP_NOACTIVATE);
     padlock_.reset(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PADLOCK)));
-    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                   0, 0, 0, 0, hwnd(), nullptr, nullptr, nullptr));
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd();
-    tool.uId = reinterpret_cast<UINT_PTR>(hwnd());
-    tool.lpszText = const_cast<wchar_t*>(L"Unlock");
-    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    tooltip_ = CreateTooltips(hwnd());
+    AddTool(tooltip_.get(), hwnd(), hwnd(), L"Unlock");
 }
 
 void UnlockButtonWindow::Paint(HDC dc, const RECT&) {

@@ -262,20 +262,12 @@ void PickerWindow::RebuildCards() {
     if (same) return;
 
     cards_.clear();
-    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                   0, 0, 0, 0, hwnd(), nullptr, nullptr, nullptr));
+    tooltip_ = CreateTooltips(hwnd());
     RECT area;
     GetClientRect(list_->hwnd(), &area);
     for (const WindowCard* c : shown) {
         auto card = std::make_unique<Card>(*this, list_->hwnd(), *c, area.right);
-        std::wstring full = Widen(c->tooltip);
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = card->hwnd();
-        tool.uId = reinterpret_cast<UINT_PTR>(card->title());
-        tool.lpszText = full.data();
-        SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        AddTool(tooltip_.get(), card->hwnd(), card->title(), Widen(c->tooltip));
         cards_.push_back(std::move(card));
     }
 }

@@ -1,6 +1,8 @@
 #include "widgets.h"
 
 #include <algorithm>
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
 
@@ -297,6 +299,33 @@ void SetChecked(HWND check, bool on) {
 bool IsChecked(HWND check) {
     ControlState* s = StateOf(check);
     return s && s->checked;
+}
+
+UniqueWindow CreateTooltips(HWND owner) {
+    return UniqueWindow(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                        0, 0, 0, 0, owner, nullptr, nullptr, nullptr));
+}
+
+namespace {
+TOOLINFOW ToolOf(HWND parent, HWND control, const std::wstring& text) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    return tool;
+}
+}  // namespace
+
+void AddTool(HWND tooltips, HWND parent, HWND control, const std::wstring& text) {
+    TOOLINFOW tool = ToolOf(parent, control, text);
+    SendMessageW(tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void SetToolText(HWND tooltips, HWND parent, HWND control, const std::wstring& text) {
+    TOOLINFOW tool = ToolOf(parent, control, text);
+    SendMessageW(tooltips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 HFONT CreateUiFont(int dpi, int height96, bool bold, const wchar_t* face) {

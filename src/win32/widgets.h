@@ -1,6 +1,10 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
+#include "handles.h"
+
 namespace zorvane::win {
 
 // The dark look every window shares.
@@ -25,6 +29,12 @@ bool IsChecked(HWND check);
 // WM_COMMAND (id, BN_CLICKED) to the parent like the flat button.
 enum class CardGlyph { Highlight, OpenFolder };
 HWND CreateCardButton(HWND parent, int id, CardGlyph glyph, const RECT& r);
+
+// A tooltip window owned by `owner`, and the tools on it: `control` is a child of `parent`
+// whose text shows while the pointer rests on it.
+UniqueWindow CreateTooltips(HWND owner);
+void AddTool(HWND tooltips, HWND parent, HWND control, const std::wstring& text);
+void SetToolText(HWND tooltips, HWND parent, HWND control, const std::wstring& text);
 
 // "MS Sans Serif" at the given pixel height, for this DPI.
 HFONT CreateUiFont(int dpi, int height96, bool bold = false, const wchar_t* face = L"MS Sans Serif");
