@@ -84,23 +84,31 @@ TEST(StartupReads, PrimaryScreenIsTheMonitorAtOrigin) {
     EXPECT_EQ(h.app.main.Label6, "Selection: 0, 0 ;  1920 x 1080");
 }
 
-TEST(StartupReads, SettingsFolderUnderEmptyBase) {
-    // The shell could not name the folder: the settings go to "\Zorvane\" on the current drive.
+// The whole app on a settings folder kept in memory (paths the test host must not touch).
+struct InMemoryApp {
     MemoryFileSystem fs;
     FakeDesktop desktop;
-    desktop.appData = "";
     FakeUi ui;
     FakeRegistry registry;
     FakeShell shell;
     FakeWindowSystem windows;
     App app{desktop, windows, ui, fs, registry, shell, Links{}};
-    ui.app = &app;
-    app.CreateWindows();
-    EXPECT_EQ(app.state.SettingsDir, "\\Zorvane\\");
-    EXPECT_TRUE(fs.folders.count("\\Zorvane"));
-    EXPECT_EQ(app.state.DiagCode, 0);
-    ASSERT_TRUE(fs.files.count("\\Zorvane\\Zorvane.cfg"));
-    EXPECT_NE(fs.files["\\Zorvane\\Zorvane.cfg"].find("GoGo=1"), std::string::npos);
+
+    explicit InMemoryApp(const std::string& appData) {
+        desktop.appData = appData;
+        ui.app = &app;
+    }
+};
+
+TEST(StartupReads, SettingsFolderUnderEmptyBase) {
+    // The shell could not name the folder: the settings go to "\Zorvane\" on the current drive.
+    InMemoryApp rig("");
+    rig.app.CreateWindows();
+    EXPECT_EQ(rig.app.state.SettingsDir, "\\Zorvane\\");
+    EXPECT_TRUE(rig.fs.folders.count("\\Zorvane"));
+    EXPECT_EQ(rig.app.state.DiagCode, 0);
+    ASSERT_TRUE(rig.fs.files.count("\\Zorvane\\Zorvane.cfg"));
+    EXPECT_NE(rig.fs.files["\\Zorvane\\Zorvane.cfg"].find("GoGo=1"), std::string::npos);
 }
 
 TEST(StartupReads, SettingsFolderFromBase) {
@@ -132,16 +140,10 @@ TEST(StartupReads, SettingsFolderFromBase) {
 }
 
 TEST(StartupReads, UncreatableFolderStartsWithDefaultsAndReportsWrites) {
-    MemoryFileSystem fs;
-    fs.refuseFolders = true;
-    FakeDesktop desktop;
-    desktop.appData = "C:\\Local";
-    FakeUi ui;
-    FakeRegistry registry;
-    FakeShell shell;
-    FakeWindowSystem windows;
-    App app{desktop, windows, ui, fs, registry, shell, Links{}};
-    ui.app = &app;
+    InMemoryApp rig("C:\\Local");
+    rig.fs.refuseFolders = true;
+    App& app = rig.app;
+    FakeUi& ui = rig.ui;
     app.CreateWindows();
     EXPECT_EQ(app.state.DiagCode, kDiagSettingsFolder);
     for (WindowId w : kCreationOrder) EXPECT_TRUE(ui.created(w));
@@ -150,7 +152,7 @@ TEST(StartupReads, UncreatableFolderStartsWithDefaultsAndReportsWrites) {
     EXPECT_TRUE(app.tray.iconEnabled);
     ASSERT_FALSE(ui.errors.empty());
     for (const std::string& e : ui.errors) EXPECT_EQ(e, "Unable to write to C:\\Local\\Zorvane\\Zorvane.cfg");
-    EXPECT_TRUE(fs.files.empty());
+    EXPECT_TRUE(rig.fs.files.empty());
 }
 
 TEST(UnlockHint, AnswerDecidesWhatIsWrittenAndTheNextStart) {
