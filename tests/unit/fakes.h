@@ -18,6 +18,11 @@
 
 namespace zorvane::testing {
 
+// The two-monitor desktop most scenarios use: a 1920 x 1080 primary and a 1280 x 1024 monitor
+// to its right.
+inline const Rect kPrimary{0, 0, 1920, 1080};
+inline const Rect kSecond{1920, 0, 3200, 1024};
+
 struct FakeWindow {
     Rect rect;
     bool visible = true;

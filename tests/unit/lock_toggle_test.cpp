@@ -8,9 +8,6 @@
 namespace zorvane::testing {
 namespace {
 
-const Rect kPrimary{0, 0, 1920, 1080};
-const Rect kSecond{1920, 0, 3200, 1024};
-
 class LockToggleTest : public ::testing::Test {
 protected:
     Harness h;

@@ -10,8 +10,8 @@ namespace zorvane::testing {
 namespace {
 
 using Boxes = std::array<bool, 4>;
-const Rect kPrimary{0, 0, 1280, 1024};
-const Rect kSecond{1280, 0, 2560, 1024};
+const Rect kSmallPrimary{0, 0, 1280, 1024};
+const Rect kSmallSecond{1280, 0, 2560, 1024};
 
 TEST(MainDialogCreate, ModeUnlockAndAutostartFromSettings) {
     struct Case {
@@ -39,7 +39,7 @@ TEST(MainDialogCreate, ModeUnlockAndAutostartFromSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
-        h.desktop.monitorList = c.monitors == 2 ? std::vector<Rect>{kPrimary, kSecond} : std::vector<Rect>{kPrimary};
+        h.desktop.monitorList = c.monitors == 2 ? std::vector<Rect>{kSmallPrimary, kSmallSecond} : std::vector<Rect>{kSmallPrimary};
         if (*c.settings) h.writeSettings(c.settings);
         h.start();
         EXPECT_EQ(h.app.main.RB, c.rb);
@@ -110,7 +110,7 @@ protected:
     void SetUp() override {
         h.writeSettings("[Xy]\nx1=10\ny1=20\nx2=300\ny2=400\n[General]\nGoGo=1\n");
         h.start();
-        ASSERT_EQ(h.app.state.LockArea, kPrimary);
+        ASSERT_EQ(h.app.state.LockArea, kSmallPrimary);
     }
 };
 
@@ -142,7 +142,7 @@ TEST_F(MainDialogTest, CloseBoxKeepsModeAndAreaButWritesBoxes) {
     EXPECT_FALSE(h.ui.isVisible(WindowId::Main));
     EXPECT_FALSE(h.app.state.SettingsConfirmed);
     EXPECT_EQ(h.app.state.LockMode, 1);
-    EXPECT_EQ(h.app.state.LockArea, kPrimary);
+    EXPECT_EQ(h.app.state.LockArea, kSmallPrimary);
     EXPECT_EQ(dlg.RB, (Boxes{true, false, false, false}));
     EXPECT_EQ(h.stored("General", "GoGo"), 0);
     EXPECT_EQ(h.stored("General", "Unlock"), 0);
@@ -170,7 +170,7 @@ TEST_F(MainDialogTest, ModeClickLeavesExactlyOneBox) {
         EXPECT_EQ(dlg.RB, expected);
         EXPECT_FALSE(h.app.state.SettingsConfirmed);
         EXPECT_EQ(h.app.state.LockMode, 1);
-        EXPECT_EQ(h.app.state.LockArea, kPrimary);
+        EXPECT_EQ(h.app.state.LockArea, kSmallPrimary);
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(MainDialogTest, UserDefinedApplyTakesPendingGrabOnceThenStartupArea) {
     ASSERT_TRUE(h.app.tray.LockKurzor);
     h.app.tray.LockKurzorClick();
     h.chooseMode(1);
-    EXPECT_EQ(h.app.state.LockArea, kPrimary);
+    EXPECT_EQ(h.app.state.LockArea, kSmallPrimary);
 
     h.chooseMode(0);
     EXPECT_EQ(h.app.state.LockArea, (Rect{500, 500, 900, 900}));
@@ -197,7 +197,7 @@ TEST_F(MainDialogTest, ActivationShowsMonitorBoxesAndReleasesClip) {
         bool rb1, rb2;
         int32_t widthSum, tallest;
     } cases[] = {
-        {{kPrimary}, true, false, 1280, 1024},
+        {{kSmallPrimary}, true, false, 1280, 1024},
         {{{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}, true, true, 3200, 1080},
         {{{0, 0, 1920, 1080}, {-1280, -500, 0, 1548}}, true, true, 3200, 2048},
     };
@@ -231,7 +231,7 @@ TEST_F(MainDialogTest, SetAreaStoresAtOnceAndAppliesAtTheNextUserDefinedOk) {
     EXPECT_TRUE(dlg.RB[1]);  // "Set area" does not choose User defined
 
     dlg.CloseBox();
-    EXPECT_EQ(h.app.state.LockArea, kPrimary);
+    EXPECT_EQ(h.app.state.LockArea, kSmallPrimary);
     h.chooseMode(0);
     EXPECT_EQ(h.app.state.LockArea, (Rect{40, 50, 440, 350}));
 }
@@ -253,7 +253,7 @@ TEST_F(MainDialogTest, SetAreaMovesDialogAsideAndCapturesTheActivationWidth) {
     h.desktop.monitorList = {{0, 0, 1280, 1024}, {1280, 0, 3200, 1080}};
     h.app.tray.Setcursorarea1Click();
     h.ui.moveTo(WindowId::Main, {300, 200});
-    h.desktop.monitorList = {kPrimary};  // changed after the activation
+    h.desktop.monitorList = {kSmallPrimary};  // changed after the activation
     std::optional<Point> placeDuringGrab;
     LockState atGrab;
     h.ui.onModal = [&](WindowId) {
@@ -276,7 +276,7 @@ TEST(MainDialogSetArea, StartFollowsTheMonitorBoxes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         Harness h;
-        h.desktop.monitorList = {kPrimary, kSecond};
+        h.desktop.monitorList = {kSmallPrimary, kSmallSecond};
         h.start();
         h.app.tray.Setcursorarea1Click();
         h.app.main.RBClick(c.box);

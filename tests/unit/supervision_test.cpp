@@ -7,8 +7,6 @@
 namespace zorvane::testing {
 namespace {
 
-const Rect kPrimary{0, 0, 1920, 1080};
-
 TEST(SupervisionClip, RectangleOfEachMode) {
     struct Case {
         const char* name;
