@@ -1,3 +1,5 @@
+#include "core/grab_form.h"
+
 #include <string>
 
 #include "core/app.h"

@@ -1,3 +1,5 @@
+#include "core/main_form.h"
+
 #include <string>
 
 #include "core/app.h"

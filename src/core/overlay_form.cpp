@@ -1,3 +1,5 @@
+#include "core/overlay_form.h"
+
 #include "core/app.h"
 
 namespace zorvane {

@@ -1,3 +1,5 @@
+#include "core/tray_form.h"
+
 #include <vector>
 
 #include "core/app.h"
@@ -122,7 +124,10 @@ void TrayForm::loadAtStartUpClick() {
     } else {
         loadAtStartUp = true;
         // Quoted, so a path with blanks cannot be read as another program plus arguments.
-        app_.registry.writeRunValue(kRunValueName, "\"" + app_.desktop.executablePath() + "\"");
+        std::string quoted = "\"";
+        quoted += app_.desktop.executablePath();
+        quoted += '"';
+        app_.registry.writeRunValue(kRunValueName, quoted);
     }
 }
 

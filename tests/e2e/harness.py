@@ -26,7 +26,7 @@ from pathlib import Path
 from typing import Iterable, Mapping, NamedTuple
 
 REPO = Path(__file__).resolve().parents[2]
-SHARED = REPO.parent / "shared"
+XORG_CONFIGS = Path(__file__).resolve().parent / "xorg"
 
 
 def _repo_path(env: str, default: str) -> Path:
@@ -305,10 +305,10 @@ def start_x_server(layout: Layout, logdir: Path) -> tuple[subprocess.Popen, int]
     base = 110 + 40 * _worker_index()
     conf = None
     if layout.xorg_conf:
-        src = SHARED / "testenv" / layout.xorg_conf
+        src = XORG_CONFIGS / layout.xorg_conf
         if not src.exists():
             raise HarnessError(f"missing {src}")
-        conf = logdir / layout.xorg_conf  # shared/ may be read-only; Xorg gets its own copy
+        conf = logdir / layout.xorg_conf  # Xorg gets a copy of its own beside its log
         shutil.copyfile(src, conf)
     for _ in range(40):
         n = base + next(_display_counter) % 40
