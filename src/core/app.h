@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/about_form.h"
+#include "core/detail_form.h"
 #include "core/filesystem.h"
 #include "core/geometry.h"
 #include "core/grab_form.h"
@@ -119,6 +121,8 @@ public:
     AppPickerHost pickerHost{*this};
     HighlightForm highlight{pickerHost};
     PickerForm picker{windows, pickerHost, highlight, state.DiagCode};
+    AboutForm about{*this};
+    DetailForm detail{*this};
 
     // Creates every window in order and runs their creation handlers.
     void CreateWindows();

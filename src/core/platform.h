@@ -13,6 +13,24 @@ namespace zorvane {
 // A top-level window of any process; 0 is none. Wide enough for every handle value.
 using WindowHandle = uint64_t;
 
+// One entry of the system's display-device list. The texts are the system's fixed-size fields
+// as they come (up to 32 and 128 characters); whoever reads them cuts them at the first NUL.
+struct DisplayDevice {
+    std::string name;
+    std::string description;
+    uint32_t stateFlags = 0;
+};
+inline constexpr uint32_t kDisplayAttachedToDesktop = 1;
+
+struct DisplayMode {
+    int32_t width = 0, height = 0, bitsPerPixel = 0;
+};
+
+// The two 32-bit halves of a fixed file version: major.minor and release.build, 16 bits each.
+struct FileVersion {
+    uint32_t ms = 0, ls = 0;
+};
+
 // What the lock needs from the window system.
 class Desktop {
 public:
@@ -31,6 +49,12 @@ public:
     virtual std::string localAppDataFolder() = 0;
     virtual std::string executablePath() = 0;
     virtual void sleep(int milliseconds) = 0;
+    // Display device `index` of the system's list; nothing when the query fails.
+    virtual std::optional<DisplayDevice> displayDevice(int index) = 0;
+    // The current mode of the named display device; nothing when it cannot be read.
+    virtual std::optional<DisplayMode> displayMode(const std::string& deviceName) = 0;
+    // The fixed file version of the file's version record; nothing without a record.
+    virtual std::optional<FileVersion> fileVersion(const std::string& path) = 0;
 };
 
 // The per-user Run key.

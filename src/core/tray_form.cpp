@@ -137,6 +137,14 @@ void TrayForm::VisittheZorvanewebsite1Click() {
     if (IsWebAddress(address)) app_.shell.openAddress(address);
 }
 
+void TrayForm::MonitorDetails1Click() { app_.ui.show(WindowId::Detail); }
+
+void TrayForm::aBOUT1Click() {
+    if (app_.ui.isVisible(WindowId::About)) return;
+    app_.about.modalResult = kModalNone;
+    app_.ui.showModal(WindowId::About);
+}
+
 void TrayForm::LockKurzorClick() {
     LockState& s = app_.state;
     std::optional<int> mode = app_.main.CurrentMode();

@@ -43,6 +43,8 @@ public:
     void AutoRunClick();
     void loadAtStartUpClick();
     void VisittheZorvanewebsite1Click();
+    void MonitorDetails1Click();
+    void aBOUT1Click();
 
     void LockKurzorClick();
     void Setcursorarea1Click();

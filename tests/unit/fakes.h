@@ -40,6 +40,11 @@ public:
     std::string appData;
     std::string exe = "C:\\Program Files\\Zorvane\\Zorvane.exe";
     int sleptMs = 0;
+    // The display-device list by index (an index missing here fails) and the current mode of
+    // each device by name (a name missing here cannot be read).
+    std::map<int, DisplayDevice> displayDevices;
+    std::map<std::string, DisplayMode> displayModes;
+    std::optional<FileVersion> exeVersion;  // the version record of `exe`
 
     std::vector<Rect> monitors() override { return monitorList; }
     int32_t primaryWidth() override { return primary().width(); }
@@ -65,6 +70,19 @@ public:
     std::string localAppDataFolder() override { return appData; }
     std::string executablePath() override { return exe; }
     void sleep(int ms) override { sleptMs += ms; }
+    std::optional<DisplayDevice> displayDevice(int index) override {
+        auto it = displayDevices.find(index);
+        if (it == displayDevices.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<DisplayMode> displayMode(const std::string& deviceName) override {
+        auto it = displayModes.find(deviceName);
+        if (it == displayModes.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<FileVersion> fileVersion(const std::string& path) override {
+        return path == exe ? exeVersion : std::nullopt;
+    }
 
     // The user moves the mouse; the system keeps it inside the clip.
     void movePointer(int32_t x, int32_t y) {
@@ -186,6 +204,10 @@ public:
     // the user ends with the close box.
     std::function<void(PickerForm&)> onPicker;
     int pickerShown = 0;
+    // What the user does while the About box is open; without a close of its own the user
+    // presses "Close".
+    std::function<void()> onAbout;
+    int aboutShown = 0;
     int desktopPictures = 0;
     std::function<void()> onProcessMessages;
     int processMessagesCalls = 0;
@@ -198,6 +220,7 @@ public:
         visibleWindows.insert(w);
         if (w == WindowId::Main && !wasVisible) app->main.FormActivate();
         if (w == WindowId::RisiOkno && !wasVisible) app->highlight.FormActivate();
+        if (w == WindowId::Detail && !wasVisible) app->detail.FormActivate();
     }
     void hide(WindowId w) override { visibleWindows.erase(w); }
     bool isVisible(WindowId w) const override { return visibleWindows.count(w) != 0; }
@@ -210,6 +233,7 @@ public:
     void refresh(WindowId) override {}
     int showModal(WindowId w) override {
         if (w == WindowId::SelectWindow) return runPicker();
+        if (w == WindowId::About) return runAbout();
         return onModal ? onModal(w) : kModalCancel;
     }
     // As the picker's view runs it: shown, activated, then the user's turn until it closes.
@@ -222,6 +246,16 @@ public:
         if (app->pickerHost.modalResult == kModalNone) app->picker.CloseBox();
         visibleWindows.erase(WindowId::SelectWindow);
         return app->pickerHost.modalResult;
+    }
+    // As the About box's view runs it: shown and activated, then the user's turn.
+    int runAbout() {
+        ++aboutShown;
+        visibleWindows.insert(WindowId::About);
+        app->about.FormActivate();
+        if (onAbout) onAbout();
+        if (app->about.modalResult == kModalNone) app->about.xig1Click();
+        visibleWindows.erase(WindowId::About);
+        return app->about.modalResult;
     }
     void captureDesktop(WindowId) override { ++desktopPictures; }
     UnlockHintAnswer showUnlockHint(const UnlockHintLayout& layout) override {
