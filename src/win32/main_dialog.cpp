@@ -95,14 +95,7 @@ void MainDialog::Layout() {
 }
 
 void MainDialog::Show() {
-    activationPending_ = true;
-    ShowWindow(hwnd(), SW_SHOW);
-    SetForegroundWindow(hwnd());
-    // Already the active window: the system sends no activation, but the dialog was just shown.
-    if (activationPending_ && GetActiveWindow() == hwnd()) {
-        activationPending_ = false;
-        app_.Guard([&] { app_.main.FormActivate(); });
-    }
+    activation_.Show(hwnd(), [&] { app_.Guard([&] { app_.main.FormActivate(); }); });
 }
 
 void MainDialog::Refresh() {
@@ -184,18 +177,12 @@ LRESULT MainDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             if (HIWORD(wp) == BN_CLICKED) Command(LOWORD(wp));
             return 0;
-        case WM_ACTIVATE: {
-            // Activation as the forms framework reports it: when the dialog is shown, or when
-            // another window of ours hands over, not when the user comes back from another program.
-            HWND previous = reinterpret_cast<HWND>(lp);
-            bool fromOurs = previous && GetWindowThreadProcessId(previous, nullptr) == GetCurrentThreadId();
-            if (LOWORD(wp) != WA_INACTIVE && (activationPending_ || fromOurs)) {
-                activationPending_ = false;
+        case WM_ACTIVATE:
+            if (activation_.Activated(wp, lp)) {
                 app_.Guard([&] { app_.main.FormActivate(); });
                 SetFocus(rb_[0]);
             }
             return 0;
-        }
         case WM_TIMER:
             if (wp == kTimer1) app_.Guard([&] { app_.main.Timer1Timer(); });
             return 0;

@@ -32,7 +32,7 @@ private:
 
     App& app_;
     int dpi_ = 96;
-    bool activationPending_ = false;
+    FormActivation activation_;
     UniqueFont font_, boldFont_;
     UniqueBrush panelBrush_;
     UniqueBitmap padlock_;

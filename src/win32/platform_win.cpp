@@ -4,6 +4,10 @@
 #include <dwmapi.h>
 #include <shlobj.h>
 #include <shellapi.h>
+#include <winver.h>
+
+#include <cstddef>
+#include <vector>
 
 #include "handles.h"
 #include "system_functions.h"
@@ -86,6 +90,43 @@ std::string WinDesktop::executablePath() {
 }
 
 void WinDesktop::sleep(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+
+std::optional<DisplayDevice> WinDesktop::displayDevice(int index) {
+    DISPLAY_DEVICEW device{};
+    // The short form of the record: size, name, description and state flags.
+    device.cb = offsetof(DISPLAY_DEVICEW, DeviceID);
+    if (index < 0 || !EnumDisplayDevicesW(nullptr, static_cast<DWORD>(index), &device, EDD_GET_DEVICE_INTERFACE_NAME))
+        return std::nullopt;
+    // The whole fields, as the system filled them.
+    return DisplayDevice{Narrow(std::wstring(device.DeviceName, ARRAYSIZE(device.DeviceName))),
+                         Narrow(std::wstring(device.DeviceString, ARRAYSIZE(device.DeviceString))),
+                         device.StateFlags};
+}
+
+std::optional<DisplayMode> WinDesktop::displayMode(const std::string& deviceName) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmDriverExtra = 0;
+    if (!EnumDisplaySettingsW(Widen(deviceName).c_str(), ENUM_CURRENT_SETTINGS, &mode)) return std::nullopt;
+    return DisplayMode{static_cast<int32_t>(mode.dmPelsWidth), static_cast<int32_t>(mode.dmPelsHeight),
+                       static_cast<int32_t>(mode.dmBitsPerPel)};
+}
+
+std::optional<FileVersion> WinDesktop::fileVersion(const std::string& path) {
+    std::wstring file = Widen(path);
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0) return std::nullopt;
+    std::vector<BYTE> record(size);
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, record.data())) return std::nullopt;
+    void* root = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(record.data(), L"\\", &root, &length) || length < sizeof(VS_FIXEDFILEINFO))
+        return std::nullopt;
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(root);
+    if (fixed->dwSignature != 0xFEEF04BD) return std::nullopt;
+    return FileVersion{fixed->dwFileVersionMS, fixed->dwFileVersionLS};
+}
 
 std::optional<std::string> WinFileSystem::read(const std::string& path) {
     UniqueFile file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

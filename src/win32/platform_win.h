@@ -17,6 +17,9 @@ public:
     std::string localAppDataFolder() override;
     std::string executablePath() override;
     void sleep(int milliseconds) override;
+    std::optional<DisplayDevice> displayDevice(int index) override;
+    std::optional<DisplayMode> displayMode(const std::string& deviceName) override;
+    std::optional<FileVersion> fileVersion(const std::string& path) override;
 };
 
 class WinFileSystem : public FileSystem {

@@ -9,6 +9,8 @@ WinUi::~WinUi() {
     trans_.reset();
     highlight_.reset();
     close_.reset();
+    detail_.reset();
+    about_.reset();
     picker_.reset();
     grab_.reset();
     main_.reset();
@@ -22,6 +24,8 @@ void WinUi::create(WindowId w) {
         case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Grab: grab_ = std::make_unique<GrabWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::SelectWindow: picker_ = std::make_unique<PickerWindow>(*app_, hwndOf(WindowId::Main)); break;
+        case WindowId::About: about_ = std::make_unique<AboutWindow>(*app_, hwndOf(WindowId::StartForm)); break;
+        case WindowId::Detail: detail_ = std::make_unique<DetailWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Close: close_ = std::make_unique<UnlockButtonWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::RisiOkno:
             highlight_ = std::make_unique<HighlightWindow>(*app_, hwndOf(WindowId::StartForm));
@@ -37,6 +41,8 @@ HWND WinUi::hwndOf(WindowId w) const {
         case WindowId::Main: return main_ ? main_->hwnd() : nullptr;
         case WindowId::Grab: return grab_ ? grab_->hwnd() : nullptr;
         case WindowId::SelectWindow: return picker_ ? picker_->hwnd() : nullptr;
+        case WindowId::About: return about_ ? about_->hwnd() : nullptr;
+        case WindowId::Detail: return detail_ ? detail_->hwnd() : nullptr;
         case WindowId::Close: return close_ ? close_->hwnd() : nullptr;
         case WindowId::RisiOkno: return highlight_ ? highlight_->hwnd() : nullptr;
         case WindowId::Trans: return trans_ ? trans_->hwnd() : nullptr;
@@ -52,6 +58,10 @@ void WinUi::show(WindowId w) {
     }
     if (w == WindowId::RisiOkno && highlight_) {
         highlight_->Show();
+        return;
+    }
+    if (w == WindowId::Detail && detail_) {
+        detail_->Show();
         return;
     }
     if (w == WindowId::Trans && trans_) trans_->Update();
@@ -95,11 +105,14 @@ void WinUi::refresh(WindowId w) {
     if (w == WindowId::Trans && trans_) trans_->Update();
     if (w == WindowId::SelectWindow && picker_) picker_->Refresh();
     if (w == WindowId::RisiOkno && highlight_) InvalidateRect(highlight_->hwnd(), nullptr, FALSE);
+    if (w == WindowId::Detail && detail_) detail_->Refresh();
+    if (w == WindowId::About && about_) about_->Refresh();
 }
 
 int WinUi::showModal(WindowId w) {
     if (w == WindowId::Grab && grab_) return grab_->Run();
     if (w == WindowId::SelectWindow && picker_) return picker_->Run();
+    if (w == WindowId::About && about_) return about_->Run();
     return kModalCancel;  // windows of later features
 }
 

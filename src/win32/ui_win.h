@@ -2,7 +2,9 @@
 #include <memory>
 #include <set>
 
+#include "about_window.h"
 #include "core/app.h"
+#include "detail_window.h"
 #include "grab_window.h"
 #include "main_dialog.h"
 #include "overlay_windows.h"
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<GrabWindow> grab_;
     std::unique_ptr<UnlockButtonWindow> close_;
     std::unique_ptr<PickerWindow> picker_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<DetailWindow> detail_;
     std::unique_ptr<HighlightWindow> highlight_;
     std::unique_ptr<OverlayWindow> trans_;
 };

@@ -72,6 +72,25 @@ int DpiOf(HWND w) {
     return dpi > 0 ? dpi : 96;
 }
 
+void FormActivation::Show(HWND w, const std::function<void()>& activate) {
+    pending_ = true;
+    ShowWindow(w, SW_SHOW);
+    SetForegroundWindow(w);
+    if (pending_ && GetActiveWindow() == w) {
+        pending_ = false;
+        activate();
+    }
+}
+
+bool FormActivation::Activated(WPARAM wp, LPARAM lp) {
+    if (LOWORD(wp) == WA_INACTIVE) return false;
+    HWND previous = reinterpret_cast<HWND>(lp);
+    bool fromOurs = previous && GetWindowThreadProcessId(previous, nullptr) == GetCurrentThreadId();
+    if (!pending_ && !fromOurs) return false;
+    pending_ = false;
+    return true;
+}
+
 int RunModalLoop(HWND dialog, const int* result) {
     MSG msg;
     while (*result == 0) {

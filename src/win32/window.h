@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 namespace zorvane::win {
 
 // A top-level window owned by an object: the static procedure attaches the object on
@@ -37,6 +39,21 @@ struct Dip {
 };
 int DpiOf(HWND w);
 inline int Scale(int dpi, Dip d) { return MulDiv(d.value, dpi, 96); }
+
+// Activation as the forms framework reports it to a form: when the window has just been shown,
+// or when another window of ours hands over to it; not when the user comes back to it from
+// another program.
+class FormActivation {
+public:
+    // Shows the window and makes it the active one. When it already was, no activation message
+    // comes, and `activate` runs here.
+    void Show(HWND w, const std::function<void()>& activate);
+    // For WM_ACTIVATE: whether the form's activation handler runs.
+    bool Activated(WPARAM wp, LPARAM lp);
+
+private:
+    bool pending_ = false;
+};
 
 // A modal loop of our own: runs until *result becomes non-zero, with owner windows disabled.
 int RunModalLoop(HWND dialog, const int* result);
