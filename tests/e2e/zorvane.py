@@ -15,6 +15,8 @@ MARK = (4, 0)
 BLUR = (5, 0)
 AUTO_LOCK = (6, 0)
 LOAD_AT_STARTUP = (7, 0)
+MONITOR_DETAILS = (8, 0)
+ABOUT = (10, 0)
 EXIT = (11, 1)
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
