@@ -27,11 +27,9 @@ AboutWindow::AboutWindow(App& app, HWND owner) : app_(app) {
     picture_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZORVANE), IMAGE_ICON,
                                                  px(kPictureSize), px(kPictureSize), 0)));
 
-    RECT frame{0, 0, px(kClientWidth), px(kClientHeight)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
-    app_.about.Width = frame.right - frame.left;
-    app_.about.Height = frame.bottom - frame.top;
+    SIZE outer = OuterSize(hwnd(), px(kClientWidth), px(kClientHeight));
+    app_.about.Width = outer.cx;
+    app_.about.Height = outer.cy;
     SetWindowPos(hwnd(), nullptr, 0, 0, app_.about.Width, app_.about.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 

@@ -32,11 +32,9 @@ DetailWindow::DetailWindow(App& app, HWND owner) : app_(app) {
     panelBrush_.reset(CreateSolidBrush(colors::kPanel));
     silverBrush_.reset(CreateSolidBrush(kSilver));
 
-    RECT frame{0, 0, px(kClientWidth), px(kClientHeight)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
-    SetWindowPos(hwnd(), nullptr, kDesignedPosition.x, kDesignedPosition.y, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SIZE outer = OuterSize(hwnd(), px(kClientWidth), px(kClientHeight));
+    SetWindowPos(hwnd(), nullptr, kDesignedPosition.x, kDesignedPosition.y, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 
     int memoLeft = 1 + kMarginWidth;
     memo_ = CreateWindowExW(0, L"EDIT", L"",

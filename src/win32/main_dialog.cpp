@@ -65,11 +65,8 @@ void MainDialog::Layout() {
     font_.reset(CreateUiFont(dpi_, 11));
     boldFont_.reset(CreateUiFont(dpi_, 11, true));
 
-    RECT frame{0, 0, px(kClientWidth), px(kClientHeight)};
-    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE));
-    DWORD ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE));
-    AdjustWindowRectEx(&frame, style, FALSE, ex);
-    int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    SIZE outer = OuterSize(hwnd(), px(kClientWidth), px(kClientHeight));
+    int w = outer.cx, h = outer.cy;
     // Centred on the primary screen.
     SetWindowPos(hwnd(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w,
                  h, SWP_NOZORDER | SWP_NOACTIVATE);

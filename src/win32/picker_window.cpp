@@ -186,10 +186,8 @@ PickerWindow::PickerWindow(App& app, HWND owner) : app_(app) {
     pageBrush_.reset(CreateSolidBrush(kPage));
     silverBrush_.reset(CreateSolidBrush(kSilver));
 
-    RECT frame{0, 0, px(kPickerClientWidth), px(kPickerClientHeight)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
-    int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    SIZE outer = OuterSize(hwnd(), px(kPickerClientWidth), px(kPickerClientHeight));
+    int w = outer.cx, h = outer.cy;
     SetWindowPos(hwnd(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The model centres the picker by its outer size.
     app_.picker.SetFrame(Extent{w - kPickerClientWidth, h - kPickerClientHeight});

@@ -72,6 +72,13 @@ int DpiOf(HWND w) {
     return dpi > 0 ? dpi : 96;
 }
 
+SIZE OuterSize(HWND w, int clientWidth, int clientHeight) {
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(w, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)));
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
 void FormActivation::Show(HWND w, const std::function<void()>& activate) {
     pending_ = true;
     ShowWindow(w, SW_SHOW);

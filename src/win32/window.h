@@ -39,6 +39,8 @@ struct Dip {
 };
 int DpiOf(HWND w);
 inline int Scale(int dpi, Dip d) { return MulDiv(d.value, dpi, 96); }
+// The outer size of the window, with its frame and title bar, for this client area.
+SIZE OuterSize(HWND w, int clientWidth, int clientHeight);
 
 // Activation as the forms framework reports it to a form: when the window has just been shown,
 // or when another window of ours hands over to it; not when the user comes back to it from
