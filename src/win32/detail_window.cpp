@@ -55,11 +55,7 @@ void DetailWindow::Show() {
 
 void DetailWindow::Refresh() {
     const auto& lines = app_.detail.Memodisplay;
-    if (lines.size() < shownLines_) {  // never cleared, but show what the model holds if it was
-        SetWindowTextW(memo_, L"");
-        shownLines_ = 0;
-    }
-    if (lines.size() == shownLines_) return;
+    if (lines.size() <= shownLines_) return;  // the model only ever adds lines
     std::string added;
     for (std::size_t i = shownLines_; i < lines.size(); ++i) added += lines[i] + "\r\n";
     shownLines_ = lines.size();
