@@ -27,6 +27,7 @@ def test_shipped_exe_is_small_static_and_32_bit():
     raw = SHIPPED.read_bytes()
     for needed in (b"PerMonitorV2", b"true/pm", b"Microsoft.Windows.Common-Controls", b"asInvoker"):
         assert needed in raw
-    # The fixed version record: signature, structure version, then file version 8.6.0.1.
-    fixed = raw.find(struct.pack("<I", 0xFEEF04BD))
+    # The fixed version record: signature, structure version, then file version 8.6.0.1. It
+    # follows the record's key; the code that reads the record back holds the signature too.
+    fixed = raw.find(struct.pack("<I", 0xFEEF04BD), raw.find("VS_VERSION_INFO".encode("utf-16-le")))
     assert fixed > 0 and struct.unpack_from("<II", raw, fixed + 8) == (0x00080006, 0x00000001)
