@@ -79,6 +79,7 @@ def test_the_grabs_strips_are_not_the_picture(scenario):
             scenario.click(x, y, button)
     # Still open: the next drag is the one that counts. It ends over the read-out, where the
     # drag it began keeps following the pointer.
+    z.settle(scenario)
     assert scenario.find("TfGrab")
     scenario.drag(500, 400, 100, 50)
     scenario.wait_gone("TfGrab", timeout=10)
