@@ -11,6 +11,14 @@ std::string Pair(int32_t x, int32_t y) { return std::to_string(x) + " , " + std:
 
 }  // namespace
 
+void GrabForm::Open() {
+    GrabDragging = false;
+    frameShown_ = false;
+    DragOrigin = DragPoint = Point{};
+    label2.clear();
+    modalResult = kModalNone;
+}
+
 void GrabForm::FormActivate() {
     LockState& s = app_.state;
     s.MonitorWidthSum = app_.SumOfMonitorWidths();
@@ -18,7 +26,10 @@ void GrabForm::FormActivate() {
     bounds = Rect{0, 0, s.MonitorWidthSum, s.TallestMonitorHeight};
 }
 
-void GrabForm::ImageGrabMouseDown(Point p) {
+void GrabForm::ImageGrabMouseDown(Point p, const FrameDrawer& drawFrame) {
+    // A press during a drag (another button) starts over: the frame drawn so far goes first.
+    if (frameShown_) drawFrame(DragOrigin, DragPoint);
+    frameShown_ = false;
     GrabRectangle& g = app_.state.GrabRect;
     g.x1 = p.x;
     g.y1 = p.y;
@@ -32,9 +43,12 @@ void GrabForm::ImageGrabMouseMove(Point p, const FrameDrawer& drawFrame) {
         label2 = Pair(p.x, p.y);
         return;
     }
-    drawFrame(DragOrigin, DragPoint);  // erases the last frame
+    // Frames go in pairs: the last one is erased before the next is drawn, and right after
+    // the press there is none to erase.
+    if (frameShown_) drawFrame(DragOrigin, DragPoint);
     DragPoint = p;
     drawFrame(DragOrigin, DragPoint);
+    frameShown_ = true;
     const GrabRectangle& g = app_.state.GrabRect;
     label2 = Pair(g.x1, g.y1) + "  :  " + Pair(p.x, p.y);
 }
@@ -54,6 +68,25 @@ void GrabForm::ImageGrabMouseUp(Point p) {
     }
     app_.state.GrabPending = true;
     modalResult = kModalOk;
+}
+
+void GrabForm::Cancel() {
+    // The pressed point stays in GrabRect; the drag itself ends with the window.
+    GrabDragging = false;
+    modalResult = kModalCancel;
+}
+
+void GrabForm::MouseDown(Point p, const FrameDrawer& drawFrame) {
+    if (!OverStrip(p)) ImageGrabMouseDown(p, drawFrame);
+}
+
+void GrabForm::MouseMove(Point p, const FrameDrawer& drawFrame) {
+    if (GrabDragging || !OverStrip(p)) ImageGrabMouseMove(p, drawFrame);
+}
+
+void GrabForm::MouseUp(Point p) {
+    // Only a press on the picture makes a release the picture's.
+    if (GrabDragging) ImageGrabMouseUp(p);
 }
 
 }  // namespace zorvane

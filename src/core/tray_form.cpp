@@ -80,6 +80,31 @@ void TrayForm::Close1Click() {
     exitRequested = true;
 }
 
+void TrayForm::SessionEnding() {
+    if (sessionEnding_) return;
+    sessionEnding_ = true;
+    try {
+        FormCloseQuery();
+    } catch (...) {
+        // No error box: it would stand in the way of the session's end.
+    }
+    timerBeforeSessionEnd_ = Timer1.enabled();
+    Timer1.setEnabled(false);
+    app_.desktop.releaseClip();
+}
+
+void TrayForm::SessionEnd(bool ended) {
+    if (ended) {
+        SessionEnding();
+        exitRequested = true;
+        return;
+    }
+    if (!sessionEnding_) return;
+    // Called off: the lock holds again from the next tick, and a later ending writes again.
+    sessionEnding_ = false;
+    Timer1.setEnabled(timerBeforeSessionEnd_);
+}
+
 void TrayForm::ctiClick() {
     if (LockKurzor) LockKurzorClick();
     SelectareaLock1Click();

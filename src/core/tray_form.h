@@ -34,6 +34,11 @@ public:
     // "Exit": writes the exit keys; false when the close must not go on.
     bool FormCloseQuery();
     void Close1Click();
+    // Windows ends the session (asks, then tells): the exit keys are written and the pointer set
+    // free, once; a refused write is dropped, as nothing may hold the session's end up.
+    void SessionEnding();
+    // Told how it went: an ended session ends the utility, one called off leaves it as it was.
+    void SessionEnd(bool ended);
 
     void ctiClick();
     void popupAPopup();
@@ -57,6 +62,8 @@ public:
 private:
     void LoseTarget();
     App& app_;
+    bool sessionEnding_ = false;
+    bool timerBeforeSessionEnd_ = false;
 };
 
 }  // namespace zorvane

@@ -17,13 +17,17 @@ GrabWindow::GrabWindow(App& app, HWND owner) : app_(app) {
     stripFont_.reset(CreateUiFont(96, 13, true));
     stripBrush_.reset(CreateSolidBrush(RGB(255, 0, 0)));
     readOutBrush_.reset(CreateSolidBrush(RGB(0xFF, 0xFF, 0xE8)));
+    // Without SS_NOTIFY the strips let the mouse through to this window, where the model
+    // decides what lies over a strip.
+    const Rect& p1 = GrabForm::kPanel1;
+    const Rect& l2 = GrabForm::kLabel2;
     panel1_ = CreateWindowExW(0, L"STATIC",
                               L"   Hold down the left mouse button on the desktop and drag the mouse to define the "
                               L"bounded area, and release the button.",
-                              WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 32, 16, 849, 17, hwnd(),
-                              nullptr, nullptr, nullptr);
-    label2_ = CreateWindowExW(WS_EX_STATICEDGE, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 32, 40,
-                              193, 17, hwnd(), nullptr, nullptr, nullptr);
+                              WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, p1.left, p1.top,
+                              p1.width(), p1.height(), hwnd(), nullptr, nullptr, nullptr);
+    label2_ = CreateWindowExW(WS_EX_STATICEDGE, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, l2.left,
+                              l2.top, l2.width(), l2.height(), hwnd(), nullptr, nullptr, nullptr);
     for (HWND c : {panel1_, label2_}) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(stripFont_.get()), FALSE);
 }
 
@@ -37,6 +41,7 @@ int GrabWindow::Run() {
     picture_ = bitmap ? dc.get() : nullptr;
     pictureSize_ = SIZE{capture.width, capture.height};
 
+    model.Open();
     model.FormActivate();
     const Rect& b = model.bounds;
     HWND previous = GetForegroundWindow();
@@ -71,6 +76,12 @@ void GrabWindow::Paint(HDC dc, const RECT& area) {
 LRESULT GrabWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     GrabForm& model = app_.grab;
     auto point = [&] { return Point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; };
+    auto drawFrame = [&](Point a, Point b) {
+        if (!picture_) return;
+        POINT pa{a.x, a.y}, pb{b.x, b.y};
+        DrawRubberBand(picture_, pa, pb);
+        for (const RECT& strip : RubberBandStrips(pa, pb).edge) InvalidateRect(hwnd(), &strip, FALSE);
+    };
     switch (msg) {
         case WM_CTLCOLORSTATIC: {
             HDC dc = reinterpret_cast<HDC>(wp);
@@ -86,30 +97,20 @@ LRESULT GrabWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
-            if (!model.GrabDragging) {
-                SetCapture(hwnd());
-                app_.Guard([&] { model.ImageGrabMouseDown(point()); });
-                ShowReadOut();
-            }
+            app_.Guard([&] { model.MouseDown(point(), drawFrame); });
+            // A drag keeps the mouse until its release, wherever the pointer goes.
+            if (model.GrabDragging && GetCapture() != hwnd()) SetCapture(hwnd());
+            ShowReadOut();
             return 0;
         case WM_MOUSEMOVE:
-            app_.Guard([&] {
-                model.ImageGrabMouseMove(point(), [&](Point a, Point b) {
-                    if (!picture_) return;
-                    POINT pa{a.x, a.y}, pb{b.x, b.y};
-                    DrawRubberBand(picture_, pa, pb);
-                    for (const RECT& strip : RubberBandStrips(pa, pb).edge) InvalidateRect(hwnd(), &strip, FALSE);
-                });
-            });
+            app_.Guard([&] { model.MouseMove(point(), drawFrame); });
             ShowReadOut();
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
-            if (model.GrabDragging) {
-                ReleaseCapture();
-                app_.Guard([&] { model.ImageGrabMouseUp(point()); });
-            }
+            app_.Guard([&] { model.MouseUp(point()); });
+            if (!model.GrabDragging && GetCapture() == hwnd()) ReleaseCapture();
             return 0;
         case WM_KEYDOWN:
             if (wp == VK_ESCAPE) model.Cancel();

@@ -62,6 +62,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::WinUi ui(appPointer);
     App app(desktop, windows, ui, fs, registry, shell, Links{ZORVANE_WEBSITE, ZORVANE_CATALOGUE});
     appPointer = &app;
+    // The views point into the model: declared after it, this takes them down first, however
+    // the function ends.
+    struct ViewsBeforeModel {
+        win::WinUi& ui;
+        ~ViewsBeforeModel() { ui.DestroyWindows(); }
+    } viewsBeforeModel{ui};
 
     app.CreateWindows();
 

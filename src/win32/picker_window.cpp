@@ -26,7 +26,8 @@ constexpr COLORREF kPathText = RGB(101, 104, 120);
 constexpr COLORREF kStateText = RGB(66, 103, 178);
 
 enum CardControl : int { kTitle = 1, kPath, kState, kHighlightButton, kFolderButton };
-constexpr int kCloseButton = 1;
+// Not IDOK: the dialog manager sends IDOK for Enter, and Enter must not close the picker.
+constexpr int kCloseButton = 100;
 
 constexpr wchar_t kListClass[] = L"ZorvanePickerList";
 constexpr wchar_t kCardClass[] = L"ZorvanePickerCard";

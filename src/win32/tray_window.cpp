@@ -240,6 +240,13 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             RunCommand(kClose1);
             return 0;
+        case WM_QUERYENDSESSION:
+            app_.Guard([&] { app_.tray.SessionEnding(); });
+            return TRUE;  // never hold the session up
+        case WM_ENDSESSION:
+            app_.Guard([&] { app_.tray.SessionEnd(wp != FALSE); });
+            if (app_.tray.exitRequested) PostQuitMessage(0);
+            return 0;
         default:
             return Default(msg, wp, lp);
     }

@@ -5,7 +5,10 @@
 
 namespace zorvane::win {
 
-WinUi::~WinUi() {
+WinUi::~WinUi() { DestroyWindows(); }
+
+void WinUi::DestroyWindows() {
+    // Last created, first gone: a window may still use the ones made before it.
     trans_.reset();
     highlight_.reset();
     close_.reset();
@@ -15,6 +18,7 @@ WinUi::~WinUi() {
     grab_.reset();
     main_.reset();
     tray_.reset();
+    created_.clear();
 }
 
 void WinUi::create(WindowId w) {

@@ -19,6 +19,9 @@ public:
     explicit WinUi(App*& app) : app_(app) {}
     ~WinUi() override;
 
+    // Every view points into the model: they are destroyed with this, before the model goes.
+    void DestroyWindows();
+
     void create(WindowId w) override;
     bool created(WindowId w) const override { return created_.count(w) != 0; }
     void show(WindowId w) override;

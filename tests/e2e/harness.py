@@ -647,14 +647,17 @@ class Scenario:
 
     # -- probe -------------------------------------------------------------------------------
 
-    def run_console(self, argv: list[str], timeout: float = 60) -> tuple[int, str]:
-        """Runs a Wine console program to completion; (exit code, stdout).
+    def run_console(self, argv: list[str], timeout: float = 60,
+                    with_stderr: bool = False) -> tuple[int, str]:
+        """Runs a Wine console program to completion; (exit code, stdout, and stderr after it
+        if `with_stderr`).
 
-        stdout goes through a file, not a pipe: a Wine process may start wineserver or the
+        Output goes through a file, not a pipe: a Wine process may start wineserver or the
         desktop, which would inherit a pipe and hold it open long after the program ended."""
-        with tempfile.TemporaryFile(dir=self.dir) as out:
+        with tempfile.TemporaryFile(dir=self.dir) as out, \
+                tempfile.TemporaryFile(dir=self.dir) as err:
             proc = subprocess.Popen(argv, env=self.env, cwd=self.dir, stdin=subprocess.DEVNULL,
-                                    stdout=out, stderr=subprocess.DEVNULL,
+                                    stdout=out, stderr=err if with_stderr else subprocess.DEVNULL,
                                     start_new_session=True)
             try:
                 rc = proc.wait(timeout)
@@ -663,7 +666,8 @@ class Scenario:
                 proc.wait()
                 raise
             out.seek(0)
-            return rc, out.read().decode("utf-8", "replace")
+            err.seek(0)
+            return rc, (out.read() + err.read()).decode("utf-8", "replace")
 
     def probe_rc(self, *args, timeout: float = 60) -> tuple[int, str]:
         return self.run_console([wine_loader(PROBE_EXE), str(PROBE_EXE), *map(str, args)],
@@ -688,8 +692,9 @@ class Scenario:
 
     def find(self, cls: str | None = None, title: str | None = None,
              hidden: bool = False) -> list[Window]:
-        """Top-level windows by exact class and/or title (None = any); hidden ones too if asked."""
-        rc, out = self.probe_rc("findall" if hidden else "find", cls or "-", title or "-")
+        """Top-level windows by exact class and/or title (None = any); hidden ones too if asked.
+        A probe that fails is an error, never an empty answer."""
+        out = self.probe("findall" if hidden else "find", cls or "-", title or "-")
         return [_window(line) for line in out.splitlines()]
 
     def wait_window(self, cls: str | None = None, title: str | None = None,
@@ -725,8 +730,13 @@ class Scenario:
         return Layered(int(ex, 16), _opt_int(key, 16), _opt_int(alpha), _opt_int(flags))
 
     def foreground(self) -> Window | None:
+        """The foreground window; None when there is none."""
         rc, out = self.probe_rc("foreground")
-        return _window(out.splitlines()[0]) if rc == 0 else None
+        if rc == 1:
+            return None
+        if rc != 0:
+            raise HarnessError(f"probe foreground exited {rc}: {out!r}")
+        return _window(out.splitlines()[0])
 
     def menu_rect(self, timeout: float = 10) -> Rect:
         """Rect (Windows coordinates) of the open popup menu, waiting for it to appear."""
@@ -882,21 +892,24 @@ class Scenario:
         path.write_bytes(text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8"))
         return path
 
-    def reg(self, *args: str, timeout: float = 60) -> tuple[int, str]:
+    def reg(self, *args: str, timeout: float = 60, with_stderr: bool = False) -> tuple[int, str]:
         """`reg.exe` of the prefix: (exit code, output)."""
-        return self.run_console([_boot_loader(), "reg", *args], timeout)
+        return self.run_console([_boot_loader(), "reg", *args], timeout, with_stderr)
 
     def reg_query(self, key: str, value: str | None) -> str | None:
         """Data of a registry value as `reg query` prints it (None = the default value);
-        None when the key or value is missing."""
-        rc, out = self.reg("query", key, *(["/v", value] if value is not None else ["/ve"]))
+        None when the key or value is missing. Any other failure of reg.exe is an error."""
+        rc, out = self.reg("query", key, *(["/v", value] if value is not None else ["/ve"]),
+                           with_stderr=True)
         if rc != 0:
-            return None
+            if re.search(r"unable to find the specified registry (key|value)", out, re.I):
+                return None
+            raise HarnessError(f"reg query {key} {value} exited {rc}: {out!r}")
         for line in out.splitlines():
             m = re.match(r"^\s+(.*?)\s{4}(REG_\w+)(?:\s{4}(.*))?$", line)
             if m:
                 return m.group(3) or ""
-        return None
+        raise HarnessError(f"reg query {key} {value}: no value in {out!r}")
 
     def reg_add(self, key: str, value: str, data: str, kind: str = "REG_SZ") -> None:
         rc, out = self.reg("add", key, "/v", value, "/t", kind, "/d", data, "/f")

@@ -1,8 +1,6 @@
 """Dragging an area on the frozen desktop and locking it, the dim / mark overlay and the
 unlock button — the real exe under Wine."""
 
-import time
-
 import pytest
 
 import zorvane as z
@@ -28,12 +26,19 @@ def test_tray_click_grabs_and_locks_the_dragged_area(scenario):
 
 
 def test_too_small_area_is_refused_and_esc_changes_nothing(scenario):
-    z.start(scenario, {"Xy": {"x1": 10, "y1": 20, "x2": 300, "y2": 400}})
-    # Esc on the grab: nothing stored, nothing locked.
-    scenario.tray_click(1)
+    # Locked from the start; the area takes in the tray corner, so the menu stays in reach.
+    area = Rect(600, 500, 1280, 1024)
+    z.start(scenario, {"General": {"GoGo": 0}, "Config": {"autostart": 1},
+                       "Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}})
+    z.wait_clip(scenario, area)
+    # Esc on the grab: nothing stored, and the lock holds the same area as before.
+    z.menu(scenario, z.SELECT_AREA)
     scenario.wait_window("TfGrab", timeout=10)
     z.escape_grab(scenario)
-    assert scenario.read_ini()["Xy"]["x2"] == "300"
+    z.settle(scenario)
+    assert scenario.clip() == area
+    assert scenario.read_ini()["Xy"] == {"x1": "600", "y1": "500", "x2": "1280", "y2": "1024"}
+    z.menu(scenario, z.LOCK)
     z.wait_unclipped(scenario)
 
     # 5 x 200: the message box; the small area is stored, the lock stays off.
@@ -43,9 +48,44 @@ def test_too_small_area_is_refused_and_esc_changes_nothing(scenario):
     z.click_control(scenario, "#32770", "OK")
     scenario.wait_gone("#32770", "Zorvane")
     assert scenario.read_ini()["Xy"] == {"x1": "400", "y1": "300", "x2": "405", "y2": "500"}
-    time.sleep(0.3)
-    z.wait_unclipped(scenario)
+    z.settle(scenario)
+    assert scenario.clip() == z.screen_rect(scenario)
     assert z.pointer_after_move(scenario, 1000, 900) == (1000, 900)
+
+
+def test_a_grab_after_esc_mid_drag_starts_afresh(scenario):
+    z.start(scenario)
+    scenario.tray_click(1)
+    scenario.wait_window("TfGrab", timeout=10)
+    scenario.mouse_move(300, 200)
+    scenario.xdotool("mousedown", 1)
+    scenario.xdotool("mousemove", 400, 300, "sleep", "0.05", "mousemove", 450, 350)
+    z.escape_grab(scenario)  # the button still down
+    scenario.xdotool("mouseup", 1)
+    assert "Xy" not in scenario.read_ini()
+
+    z.grab_and_drag(scenario, (500, 400), (800, 700), via_menu=True)
+    z.wait_clip(scenario, (500, 400, 800, 700))
+    assert scenario.read_ini()["Xy"] == {"x1": "500", "y1": "400", "x2": "800", "y2": "700"}
+
+
+def test_the_grabs_strips_are_not_the_picture(scenario):
+    z.start(scenario)
+    scenario.tray_click(1)
+    scenario.wait_window("TfGrab", timeout=10)
+    instructions, read_out = (456, 24), (128, 48)  # the centres of the two strips
+    for x, y in (instructions, read_out):
+        for button in (1, 3):
+            scenario.click(x, y, button)
+    # Still open: the next drag is the one that counts. It ends over the read-out, where the
+    # drag it began keeps following the pointer.
+    z.settle(scenario)
+    assert scenario.find("TfGrab")
+    scenario.drag(500, 400, 100, 50)
+    scenario.wait_gone("TfGrab", timeout=10)
+    z.wait_clip(scenario, (100, 50, 500, 400))
+    assert scenario.read_ini()["Xy"] == {"x1": "100", "y1": "50", "x2": "500", "y2": "400"}
+    assert scenario.find("#32770", "Zorvane") == []
 
 
 def test_blur_dims_outside_the_area(scenario):
@@ -58,7 +98,7 @@ def test_blur_dims_outside_the_area(scenario):
     assert layered.exstyle & (LAYERED | TRANSPARENT | TOPMOST) == LAYERED | TRANSPARENT | TOPMOST
     assert (layered.key, layered.alpha) == (0xEF96AA, 150)  # RGB(170, 150, 239)
     scenario.mouse_move(500, 400)
-    time.sleep(0.3)
+    z.settle(scenario)
     shot = z.Picture(scenario)
     # The virtual desktop ignores alpha: outside is the plain grey, inside the untouched desktop
     # within a 2-pixel white outline at (x1 - 2, y1 - 2)-(x2 + 1, y2 + 1).
@@ -78,7 +118,7 @@ def test_mark_frames_the_area_in_red(scenario):
     overlay = scenario.wait_window("Tftrans")
     assert scenario.layered(overlay.hwnd).key == 0x616161  # RGB(97, 97, 97)
     scenario.mouse_move(500, 400)
-    time.sleep(0.3)
+    z.settle(scenario)
     shot = z.Picture(scenario)
     # A dashed 1-pixel frame along columns x1 - 2 and x2, rows y1 - 2 and y2; all else clear.
     left = [shot(298, y) for y in range(200, 600)]
@@ -96,7 +136,7 @@ def test_unlock_button_in_the_corner(scenario):
     z.grab_and_drag(scenario, (300, 200), (700, 600))
     z.wait_clip(scenario, (300, 200, 700, 600))
     scenario.mouse_move(500, 400)
-    time.sleep(0.3)
+    z.settle(scenario)
     assert scenario.find("TfClose") == []
     scenario.mouse_move(318, 218)  # within 19 pixels of the left and top edges
     button = scenario.wait_window("TfClose", timeout=2)
@@ -118,7 +158,8 @@ def test_set_area_applies_only_after_ok_with_user_defined(scenario):
     z.menu(scenario, z.SETTINGS)
     z.click_control(scenario, "Tfmain", "Set area")
     scenario.wait_window("TfGrab", timeout=10)
-    assert scenario.find("Tfmain") == [] or scenario.find("Tfmain")[0].rect.top < -1000
+    # The dialog waits out of the picture, above the screen.
+    assert [w.rect.top for w in scenario.find("Tfmain")] == [-1500]
     scenario.drag(200, 150, 800, 700)
     scenario.wait_gone("TfGrab", timeout=10)
     dialog = scenario.wait_window("Tfmain")
@@ -130,7 +171,7 @@ def test_set_area_applies_only_after_ok_with_user_defined(scenario):
     z.click_control(scenario, "Tfmain", "OK")
     scenario.wait_gone("Tfmain")
     z.menu(scenario, z.LOCK)
-    time.sleep(0.4)
+    z.settle(scenario)
     assert z.pointer_after_move(scenario, 1000, 900) == (1000, 900)
     z.menu(scenario, z.LOCK)
 
@@ -174,7 +215,7 @@ def test_scaled_display_keeps_every_pixel_in_place(scenario):
     scenario.wait_gone("TfGrab", timeout=10)
     z.wait_clip(scenario, (300, 200, 700, 600))
     scenario.mouse_move(500, 400)
-    time.sleep(0.3)
+    z.settle(scenario)
     shot = z.Picture(scenario)
     assert shot(297, 400) == GREY and shot(298, 400) == WHITE
     assert shot(300, 400) == before(300, 400) and shot(698, 598) == before(698, 598)

@@ -1,12 +1,11 @@
 """Start-up, the first-use hint, the single instance, the lock from the tray menu on one and two
-monitors, auto-lock, start with Windows and Exit — the real exe under Wine."""
-
-import time
+monitors, auto-lock, start with Windows, Exit and the end of the session — the real exe under
+Wine."""
 
 import pytest
 
 import zorvane as z
-from harness import Rect
+from harness import Rect, _boot_loader
 
 HINT_TEXT = "Don't show me again."
 
@@ -27,8 +26,7 @@ def test_first_start_hint_silenced_by_its_check_box(scenario):
     z.menu(scenario, z.EXIT)
     scenario.processes[-1].wait(20)
     scenario.start_zorvane()
-    z.wait_ready(scenario)
-    time.sleep(1)
+    z.wait_ready(scenario)  # past the point where the hint would show
     assert scenario.find("TMessageForm") == []
 
 
@@ -52,7 +50,7 @@ def test_second_copy_ends_and_first_keeps_lock_and_tray(scenario):
     second = scenario.start_zorvane()
     assert second.wait(30) == 0
     assert len(scenario.find("TStartForm", hidden=True)) == 1
-    time.sleep(0.5)
+    z.settle(scenario)
     assert scenario.clip() == area
     assert z.pointer_after_move(scenario, 100, 100) == (600, 500)
     # The first copy's icon still answers: its menu unlocks.
@@ -106,7 +104,8 @@ def test_auto_lock_holds_the_stored_rectangle_from_start(scenario):
 
 
 def test_load_at_startup_and_exit(scenario):
-    proc = z.start(scenario)
+    # The area takes in the tray corner, so "Exit" can still be reached once it is locked.
+    proc = z.start(scenario, {"Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}})
     assert scenario.reg_query(z.RUN_KEY, z.RUN_VALUE) is None
     z.menu(scenario, z.LOAD_AT_STARTUP)
     value = scenario.reg_query(z.RUN_KEY, z.RUN_VALUE)
@@ -122,10 +121,23 @@ def test_load_at_startup_and_exit(scenario):
     z.click_control(scenario, "Tfmain", "User defined ")
     z.click_control(scenario, "Tfmain", "OK")
     z.menu(scenario, z.LOCK)
-    z.wait_clip(scenario, (0, 0, 1280, 1024))  # StartupArea: the file as it was at start
+    z.wait_clip(scenario, (600, 500, 1280, 1024))  # StartupArea: the file as it was at start
     z.menu(scenario, z.EXIT)
     assert proc.wait(20) == 0
     cfg = scenario.read_ini()
     assert cfg["Config"]["load"] == "1" and cfg["Config"]["start"] == "0"
-    assert scenario.find("TStartForm", hidden=True) == []
+    # It held a rectangle until the end; a process that dies holding one leaves an empty clip.
     z.wait_unclipped(scenario)
+
+
+def test_end_of_the_windows_session_writes_what_exit_writes(scenario):
+    proc = z.start(scenario, {"General": {"GoGo": 0}, "Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}})
+    z.menu(scenario, z.LOAD_AT_STARTUP)
+    z.menu(scenario, z.LOCK)
+    z.wait_clip(scenario, (600, 500, 1280, 1024))
+    # Wine ends the session as Windows does: it asks every window, then tells them.
+    rc, out = scenario.run_console([_boot_loader(), "wineboot", "--end-session"], 120, with_stderr=True)
+    assert rc == 0, out
+    assert proc.wait(20) == 0
+    cfg = scenario.read_ini()
+    assert cfg["Config"]["load"] == "1" and cfg["Config"]["start"] == "0"

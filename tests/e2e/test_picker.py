@@ -5,7 +5,6 @@ fixture_windows.exe, copied into the scenario and driven through its command fil
 
 from __future__ import annotations
 
-import threading
 import time
 
 import harness
@@ -22,6 +21,21 @@ def fixture_rect(sc: harness.Scenario, title: str) -> Rect:
 
 def state_line(r: Rect) -> str:
     return f"Normal ( {r.left}, {r.top}, {r.right}, {r.bottom} )"
+
+
+def picker_takes_keys(sc: harness.Scenario) -> None:
+    # The click that opened it leaves the X focus where Wine's keys do not reach the picker.
+    sc.xfocus("^shell - Wine desktop$")
+    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == "TFselectWindow", 10, 0.1,
+          "the picker to take the keyboard")
+
+
+def framed_picture(sc: harness.Scenario, points: list[tuple[int, int]], name: str) -> z.Picture:
+    """A screenshot taken once the highlight's red frame covers all these points."""
+    def shot():
+        picture = z.Picture(sc, name)
+        return picture if all(picture(*sc.win_to_x(*p)) == RED for p in points) else None
+    return _poll(shot, 5, 0, "the highlight's red frame")
 
 
 def test_picker_lists_other_programs_windows_sorted_with_their_paths(scenario):
@@ -48,9 +62,7 @@ def test_picker_lists_other_programs_windows_sorted_with_their_paths(scenario):
     assert fixture_rect(sc, "Tiny") == Rect(700, 100, 719, 400)
 
     # Esc closes it without a pick: nothing chosen, so the box asks again and the same list shows.
-    sc.xfocus("^shell - Wine desktop$")
-    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == "TFselectWindow", 10, 0.1,
-          "the picker to take the keyboard")
+    picker_takes_keys(sc)
     sc.key("Escape")
     sc.wait_gone("TFselectWindow")
     boxes, label1 = z.dialog_state(sc)
@@ -101,7 +113,7 @@ def test_chosen_window_holds_the_pointer_follows_it_and_lets_go_when_it_closes(s
     assert set(boxes.values()) == {0} and label1 == ""
     # With no mode left the lock stays off.
     z.menu(sc, z.LOCK)
-    time.sleep(0.5)
+    z.settle(sc)
     assert sc.clip() == z.screen_rect(sc)
 
 
@@ -118,26 +130,16 @@ def test_card_buttons_highlight_the_window_and_open_its_folder_without_closing(s
     before = z.Picture(sc, "before.png")
     assert all(before(*sc.win_to_x(*p)) != RED for p in sides)
 
-    seen = {}
-
-    def watch():
-        seen["window"] = sc.wait_window("TfRisiOkno", timeout=10)
-        seen["at"] = time.monotonic()
-
-    watcher = threading.Thread(target=watch)
-    watcher.start()
-    time.sleep(1)  # the watching probe is up
     clicked = time.monotonic()
     z.click_win(sc, card.highlight)
-    time.sleep(0.3)
-    during = z.Picture(sc, "highlight.png")
-    watcher.join()
+    framed_picture(sc, sides, "highlight.png")
+    seen = time.monotonic() - clicked
     sc.wait_gone("TfRisiOkno", timeout=5)
     shown_for = time.monotonic() - clicked
-    print(f"highlight seen after {seen['at'] - clicked:.2f} s, gone after {shown_for:.2f} s")
-    assert seen["window"].rect == Rect(0, 0, 1280, 1024)
-    assert all(during(*sc.win_to_x(*p)) == RED for p in sides)
+    print(f"highlight seen after {seen:.2f} s, gone after {shown_for:.2f} s")
     assert shown_for < 4
+    # Hidden again where it was shown: over the whole desktop from its origin.
+    assert sc.find("TfRisiOkno", hidden=True)[0].rect == Rect(0, 0, 1280, 1024)
     assert sc.find("TFselectWindow")
 
     z.click_win(sc, card.folder)
@@ -209,11 +211,8 @@ def test_scaled_display_scales_the_picker_and_keeps_the_frame_and_clip_on_the_wi
     assert abs((picker.rect.top + picker.rect.bottom) // 2 - 512) <= 1
 
     z.click_win(sc, card.highlight)
-    time.sleep(0.3)
-    during = z.Picture(sc, "highlight.png")
+    framed_picture(sc, [(window.left, 120), (540, window.top)], "highlight.png")
     sc.wait_gone("TfRisiOkno", timeout=5)
-    assert during(*sc.win_to_x(window.left, 120)) == RED
-    assert during(*sc.win_to_x(540, window.top)) == RED
 
     sc.click(*sc.win_to_x(card.rect.left + 30, card.rect.top + 50))
     sc.wait_gone("TFselectWindow")
@@ -237,3 +236,18 @@ def test_title_path_and_state_line_each_pick_their_window(scenario):
         assert z.dialog_state(sc)[1] == programs[name].path, name
         z.click_control(sc, "Tfmain", "Select application")
         z.wait_picker_ready(sc)
+
+
+def test_of_the_keys_only_esc_closes_the_picker(scenario):
+    sc = scenario
+    Fixture(sc, [("Keys", Rect(100, 100, 500, 400))])
+    z.start(sc)
+    z.open_picker(sc)
+    picker_takes_keys(sc)
+    for key, stays_open in [("Return", True), ("space", True), ("Escape", False)]:
+        sc.key(key)
+        z.settle(sc)
+        assert bool(sc.find("TFselectWindow")) == stays_open, key
+    # Closed without a pick: nothing chosen, the box still ticked.
+    boxes, label1 = z.dialog_state(sc)
+    assert label1 == "" and boxes["Windows application"] == 1

@@ -38,10 +38,18 @@ def start(sc: Scenario, settings: dict | None = None, hint: bool = False):
 
 
 def wait_ready(sc: Scenario, timeout: float = 30) -> None:
-    # The dialog's own close at the end of start-up writes [General].
-    _poll(lambda: (sc.read_ini() or {}).get("General"), timeout, 0.1, "start-up to finish")
+    """Waits until start-up is over. The overlay is the last window start-up creates, after the
+    first-use hint and every other creation handler have run, and only a running Zorvane makes
+    it; a settings file seeded by the test or left by an earlier run cannot stand in for it."""
+    sc.wait_window("Tftrans", timeout=timeout, hidden=True)
     sc.tray_icon_pos()
-    time.sleep(0.3)
+    settle(sc)
+
+
+def settle(sc: Scenario) -> None:
+    """Waits until Zorvane has done what the last input asked: Wine has gone quiet. A check that
+    something did not happen (no window, no lock) is only worth making after this."""
+    sc.wait_idle()
 
 
 def menu(sc: Scenario, item: tuple[int, int]) -> None:

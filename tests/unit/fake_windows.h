@@ -1,6 +1,7 @@
 #pragma once
 // A simulated set of top-level windows and the views around the window picker.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -45,6 +46,15 @@ public:
         w.largeIcon = 1000 + h;
         windows.push_back(w);
         return windows.back();
+    }
+    // Windows titled "Window 000" upwards with handles from 1, enumerated last to first, so
+    // that their order can only come from the sort.
+    void addNumbered(int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            char title[16];
+            std::snprintf(title, sizeof title, "Window %03d", i);
+            add(static_cast<WindowHandle>(i + 1), title);
+        }
     }
     FakeTopWindow& window(WindowHandle h) {
         auto it = std::find_if(windows.begin(), windows.end(), [h](const FakeTopWindow& w) { return w.handle == h; });

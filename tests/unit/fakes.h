@@ -105,8 +105,10 @@ private:
 class RefusableFileSystem : public NativeFileSystem {
 public:
     bool refuseWrites = false;
+    int writes = 0;  // files replaced
     bool replace(const std::string& path, const std::string& content) override {
         if (refuseWrites) return false;
+        ++writes;
         return NativeFileSystem::replace(path, content);
     }
 };

@@ -113,6 +113,31 @@ TEST_F(IniFileTest, ReadStringTrimsAndCutsAtBufferSize) {
     EXPECT_EQ(ini().ReadString("Links", "Catalogue", "dflt"), "dflt");
 }
 
+TEST_F(IniFileTest, OnePairOfEnclosingQuotesIsDropped) {
+    struct Case {
+        const char* stored;
+        const char* text;
+        int32_t number;
+    } cases[] = {
+        {"\"42\"", "42", 42},
+        {"'42'", "42", 42},
+        {"  \"-7\"  ", "-7", -7},  // blanks outside the quotes go first
+        {"\"https://a.example/\"", "https://a.example/", -99},
+        {"\"\"", "", -99},
+        {"\"\"42\"\"", "\"42\"", -99},  // one pair only
+        {"\"", "\"", -99},          // a lone quote stays
+        {"\"42", "\"42", -99},      // not closed
+        {"\"42'", "\"42'", -99},    // closed by the other kind
+        {"4\"2\"", "4\"2\"", -99},  // not enclosing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        seed(std::string("[Links]\r\nWebsite=") + c.stored + "\r\n");
+        EXPECT_EQ(ini().ReadString("Links", "Website", "x"), c.text);
+        EXPECT_EQ(ini().ReadInteger("Links", "Website", -99), c.number);
+    }
+}
+
 TEST_F(IniFileTest, WritesReplaceInPlaceOrAppendWithinSection) {
     struct Case {
         const char* name;

@@ -65,6 +65,33 @@ TEST(MainDialogCreate, StoredWindowsModeKeepsTheFirstTooltip) {
     EXPECT_EQ(h.ui.trayTooltip, "Monitor 1 [Unlocked]");
 }
 
+TEST(MainDialogCreate, WindowsApplicationModeStoredAs999ComesBackWithNoBoxAndNoLock) {
+    Harness first;
+    first.start();
+    // What a pick in the picker leaves behind.
+    first.app.state.TargetWindow = 0x2A0016;
+    first.app.main.Label1 = "C:\\Apps\\editor.exe";
+    first.chooseMode(3);
+    first.app.tray.AutoRunClick();
+    first.app.tray.Close1Click();
+    ASSERT_TRUE(first.app.tray.exitRequested);
+    EXPECT_EQ(first.stored("General", "GoGo"), 999);
+    EXPECT_EQ(first.stored("Config", "autostart"), 1);
+    EXPECT_EQ(first.stored("Config", "start"), 0);
+
+    Harness next;
+    next.writeSettings(first.readSettings());
+    next.start();
+    EXPECT_EQ(next.app.main.RB, (Boxes{}));
+    EXPECT_FALSE(next.app.main.CurrentMode().has_value());
+    EXPECT_EQ(next.app.state.LockMode, 999);
+    EXPECT_TRUE(next.app.tray.AutoRun);
+    EXPECT_FALSE(next.app.tray.LockKurzor);
+    EXPECT_FALSE(next.app.tray.Timer1.enabled());
+    // The close that ends start-up has no box to write: the stored mode stays.
+    EXPECT_EQ(next.stored("General", "GoGo"), 999);
+}
+
 TEST(MainDialogCreate, AutostartInUserDefinedLocksBeforeTheOverlayExists) {
     struct Case {
         const char* name;

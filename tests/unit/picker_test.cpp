@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -314,11 +313,7 @@ TEST_F(PickerTest, AFailedCardBuildCountsNothingAndMovesNothing) {
 }
 
 TEST_F(PickerTest, MoreWindowsThanTheTableHoldsBuildOnlyItsRows) {
-    for (int i = 599; i >= 0; --i) {
-        char title[16];
-        std::snprintf(title, sizeof title, "Window %03d", i);
-        ws.add(static_cast<WindowHandle>(i + 1), title);
-    }
+    ws.addNumbered(600);
     picker.FormActivate();
     EXPECT_EQ(picker.list.WindowCount, 600);
     EXPECT_EQ(picker.CardCount, kTableRows);

@@ -56,32 +56,44 @@ TEST(SupervisionClip, MonitorBoundsAreReadAtEveryTick) {
     EXPECT_EQ(h.desktop.clip, (Rect{0, 1080, 1280, 2104}));
 }
 
-TEST(SupervisionClip, Monitor2WithOneMonitorLeavesPointerFree) {
-    Harness h;
-    h.desktop.monitorList = {kPrimary, {1920, 0, 3200, 1024}};
-    h.start();
-    h.chooseMode(2);
-    ASSERT_EQ(h.app.state.LockArea, (Rect{1920, 0, 3200, 1024}));
-    h.desktop.monitorList = {kPrimary};  // unplugged
+TEST(SupervisionClip, Monitor2UnpluggedLeavesThePointerFree) {
+    struct Case {
+        const char* name;
+        bool lockedFirst;
+    } cases[] = {{"unplugged, then locked", false}, {"unplugged while locked", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.desktop.monitorList = {kPrimary, kSecond};
+        h.start();
+        h.chooseMode(2);
+        ASSERT_EQ(h.app.state.LockArea, kSecond);
+        if (c.lockedFirst) {
+            h.app.tray.LockKurzorClick();
+            h.tick();
+            ASSERT_EQ(h.desktop.clip, kSecond);
+        }
+        h.desktop.monitorList = {kPrimary};  // unplugged
+        if (!c.lockedFirst) h.app.tray.LockKurzorClick();
 
-    h.app.tray.LockKurzorClick();
-    EXPECT_EQ(h.ui.trayTooltip, "Monitor 2 [Locked]");
-    h.desktop.pointer = {5, 5};
-    h.tick();
-    h.tick();
-    EXPECT_FALSE(h.desktop.clip.has_value());
-    EXPECT_FALSE(h.ui.isVisible(WindowId::Close));
-    h.desktop.movePointer(1700, 1000);
-    EXPECT_EQ(h.desktop.pointer, (Point{1700, 1000}));
+        EXPECT_EQ(h.ui.trayTooltip, "Monitor 2 [Locked]");
+        h.desktop.pointer = {5, 5};
+        h.tick();
+        h.tick();
+        EXPECT_FALSE(h.desktop.clip.has_value());
+        EXPECT_FALSE(h.ui.isVisible(WindowId::Close));
+        h.desktop.movePointer(1700, 1000);
+        EXPECT_EQ(h.desktop.pointer, (Point{1700, 1000}));
 
-    // The apply step keeps the area it had.
-    h.app.tray.LockKurzorClick();
-    h.app.tray.Setcursorarea1Click();
-    EXPECT_FALSE(h.app.main.rb2Visible);
-    EXPECT_TRUE(h.app.main.RB[2]);
-    h.app.main.XiButton4Click();
-    EXPECT_EQ(h.app.state.LockArea, (Rect{1920, 0, 3200, 1024}));
-    EXPECT_EQ(h.app.state.LockMode, 2);
+        // The apply step keeps the area it had.
+        h.app.tray.LockKurzorClick();
+        h.app.tray.Setcursorarea1Click();
+        EXPECT_FALSE(h.app.main.rb2Visible);
+        EXPECT_TRUE(h.app.main.RB[2]);
+        h.app.main.XiButton4Click();
+        EXPECT_EQ(h.app.state.LockArea, kSecond);
+        EXPECT_EQ(h.app.state.LockMode, 2);
+    }
 }
 
 // Locked to the window of another application.
@@ -274,28 +286,6 @@ TEST(SupervisionPin, OneTickThenThePinHolds) {
     EXPECT_EQ(h.desktop.clipCalls, calls);
     h.desktop.movePointer(0, 1000);
     EXPECT_EQ(h.desktop.pointer, (Point{640, 480}));
-}
-
-}  // namespace
-}  // namespace zorvane::testing
-
-namespace zorvane::testing {
-namespace {
-
-TEST(SupervisionClip, Monitor2UnpluggedWhileLockedFreesThePointer) {
-    Harness h;
-    h.desktop.monitorList = {kPrimary, {1920, 0, 3200, 1024}};
-    h.start();
-    h.chooseMode(2);
-    h.app.tray.LockKurzorClick();
-    h.tick();
-    ASSERT_EQ(h.desktop.clip, (Rect{1920, 0, 3200, 1024}));
-
-    h.desktop.monitorList = {kPrimary};
-    h.tick();
-    EXPECT_FALSE(h.desktop.clip.has_value());
-    h.desktop.movePointer(100, 100);
-    EXPECT_EQ(h.desktop.pointer, (Point{100, 100}));
 }
 
 }  // namespace

@@ -221,6 +221,67 @@ TEST_F(TrayMenuTest, RefusedExitWriteKeepsTheUtilityRunning) {
     EXPECT_TRUE(tray.exitRequested);
 }
 
+TEST(SessionEnd, WritesTheExitKeysOnceAndFreesThePointer) {
+    enum Message { Asked, Ended, CalledOff };
+    struct Case {
+        const char* name;
+        std::vector<Message> messages;
+        bool refuseWrites;
+        int exitWrites;
+        bool exits;
+    } cases[] = {
+        {"asked, then ended", {Asked, Ended}, false, 1, true},
+        {"ended without being asked", {Ended}, false, 1, true},
+        {"asked twice", {Asked, Asked, Ended}, false, 1, true},
+        {"called off, then asked and ended again", {Asked, CalledOff, Asked, Ended}, false, 2, true},
+        {"called off", {Asked, CalledOff}, false, 1, false},
+        {"the write refused", {Asked, Ended}, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.desktop.monitorList = {kPrimary, kSecond};
+        h.writeSettings("[Config]\nload=0\nstart=7\n[General]\nGoGo=2\n");
+        h.start();
+        TrayForm& tray = h.app.tray;
+        tray.loadAtStartUpClick();  // ticked in this run: only the exit write stores it
+        tray.LockKurzorClick();
+        h.tick();
+        ASSERT_EQ(h.desktop.clip, kSecond);
+        h.fs.writes = 0;
+        h.fs.refuseWrites = c.refuseWrites;
+
+        for (Message m : c.messages) {
+            // As the tray window hands the messages on, through its error boundary.
+            h.app.Guard([&] {
+                if (m == Asked) tray.SessionEnding();
+                else tray.SessionEnd(m == Ended);
+            });
+        }
+        EXPECT_EQ(h.fs.writes, 2 * c.exitWrites) << "load and start, one file write each";
+        EXPECT_TRUE(h.ui.errors.empty()) << "nothing may stand in the way of the session's end";
+        EXPECT_EQ(tray.exitRequested, c.exits);
+        if (c.exitWrites > 0) {
+            EXPECT_EQ(h.stored("Config", "load"), 1);
+            EXPECT_EQ(h.stored("Config", "start"), 2);
+        } else {
+            EXPECT_EQ(h.stored("Config", "load"), 0);
+        }
+        if (c.exits) {
+            EXPECT_FALSE(h.desktop.clip.has_value());
+            EXPECT_FALSE(tray.Timer1.enabled());
+            h.desktop.movePointer(100, 100);
+            EXPECT_EQ(h.desktop.pointer, (Point{100, 100}));
+        } else {
+            // Called off: the lock holds again from the next tick.
+            EXPECT_TRUE(tray.LockKurzor);
+            EXPECT_TRUE(tray.Timer1.enabled());
+            h.tick();
+            EXPECT_EQ(h.desktop.clip, kSecond);
+        }
+    }
+}
+
 TEST_F(TrayMenuTest, CatalogueItemFollowsTheFile) {
     h.start();
     const std::string catalogue = h.settingsFolder() + "/oaps.dat";

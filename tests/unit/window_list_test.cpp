@@ -1,7 +1,6 @@
 // Enumerating, ordering and filtering the windows the picker lists.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -259,12 +258,7 @@ TEST(NaloziSort, AWindowGoneBeforeTheSortLeavesItsRowEmpty) {
 
 TEST(NaloziSort, MoreWindowsThanTheTableHoldsListTheFirst501) {
     ListRig r;
-    // Enumerated last to first, so the rows must come from the sort.
-    for (int i = 599; i >= 0; --i) {
-        char title[16];
-        std::snprintf(title, sizeof title, "Window %03d", i);
-        r.ws.add(static_cast<WindowHandle>(i + 1), title);
-    }
+    r.ws.addNumbered(600);
     r.build();
     EXPECT_EQ(r.list.WindowCount, 600);
     EXPECT_EQ(r.list.RowCount(), kTableRows);

@@ -1,6 +1,7 @@
 // probe.exe: reads window and pointer state of the Wine desktop it runs in, for the end-to-end
 // tests. One result per line on stdout; exit 0 on success, 1 when the thing asked for is absent,
-// 2 on bad usage.
+// 2 on bad usage. `find` and `findall` answer "none" with no lines and exit 0, so that any other
+// exit (a probe that could not start or crashed) can never read as "no such window".
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -183,10 +184,11 @@ int cmdMonitors() {
     return rects.empty() ? 1 : 0;
 }
 
-int cmdFind(const Filter& f) {
+// The number of windows listed.
+std::size_t cmdFind(const Filter& f) {
     auto found = topLevel(f);
     for (HWND h : found) emit(flaggedLine(h, f));
-    return found.empty() ? 1 : 0;
+    return found.size();
 }
 
 int cmdWait(const Filter& f, DWORD timeoutMs, bool gone) {
@@ -266,7 +268,7 @@ int cmdForeground() {
 int usage() {
     std::fputs(
         "usage: probe clip | cursor | monitors | menu | foreground\n"
-        "       probe find CLASS|- TITLE|-        (visible top-level windows)\n"
+        "       probe find CLASS|- TITLE|-        (visible top-level windows; none: no lines, exit 0)\n"
         "       probe findall CLASS|- TITLE|-     (also hidden; adds a visible flag)\n"
         "       probe wait CLASS|- TITLE|- TIMEOUT_MS [gone] [hidden]   (hidden: also hidden windows)\n"
         "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
@@ -285,9 +287,11 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"cursor") return cmdCursor();
     if (cmd == L"monitors") return cmdMonitors();
     if (cmd == L"foreground") return cmdForeground();
-    if (cmd == L"menu") return cmdFind(Filter{L"#32768", L"", true});
-    if ((cmd == L"find" || cmd == L"findall") && argc == 4)
-        return cmdFind(Filter{anyOr(argv[2]), anyOr(argv[3]), cmd == L"find"});
+    if (cmd == L"menu") return cmdFind(Filter{L"#32768", L"", true}) ? 0 : 1;
+    if ((cmd == L"find" || cmd == L"findall") && argc == 4) {
+        cmdFind(Filter{anyOr(argv[2]), anyOr(argv[3]), cmd == L"find"});
+        return 0;
+    }
     if (cmd == L"wait" && argc >= 5) {
         Filter f{anyOr(argv[2]), anyOr(argv[3]), true};
         bool gone = false;
