@@ -21,6 +21,8 @@ public:
     bool AutoRun = false;      // "Auto Lock cursor on Start application"
     bool loadAtStartUp = false;
     bool OurApps1Visible = false;
+    // The registered shortcuts of slots 1 and 2, shown at the right of their items.
+    std::string LockKurzorShortCut, SelectareaLock1ShortCut;
     std::string tooltip;
     bool iconEnabled = true;
     int32_t displayOptions = 0;
@@ -43,6 +45,7 @@ public:
     void AutoRunClick();
     void loadAtStartUpClick();
     void VisittheZorvanewebsite1Click();
+    void Shortcuts1Click();
 
     void LockKurzorClick();
     void Setcursorarea1Click();
