@@ -1,6 +1,7 @@
 #include "core/shortcut_text.h"
 
 #include <cctype>
+#include <set>
 
 namespace zorvane {
 namespace {
@@ -42,7 +43,39 @@ const char* FixedName(uint8_t vk) {
     }
 }
 
+bool IsPrefixLike(const std::string& name) {
+    return HasPrefixAt(name, 0, "Shift+") || HasPrefixAt(name, 0, "Ctrl+") || HasPrefixAt(name, 0, "^") ||
+           HasPrefixAt(name, 0, "Alt+");
+}
+
+std::string Folded(std::string s) {
+    for (char& c : s) c = Lower(c);
+    return s;
+}
+
+// The names of the fixed table, which no layout name may take.
+class NoLayout : public KeyNames {
+public:
+    std::string name(uint8_t) const override { return {}; }
+};
+
 }  // namespace
+
+DistinctKeyNames::DistinctKeyNames(const KeyNames& layout) {
+    NoLayout none;
+    std::set<std::string> taken;
+    for (int vk = 0; vk <= 255; ++vk) taken.insert(Folded(KeyName(static_cast<uint8_t>(vk), none)));
+    for (int vk = 0; vk <= 255; ++vk) {
+        auto code = static_cast<uint8_t>(vk);
+        if (!KeyName(code, none).empty()) continue;  // named by the table
+        std::string name = layout.name(code);
+        if (name.empty()) continue;
+        if (IsPrefixLike(name)) name = "Key " + name;
+        if (taken.count(Folded(name))) name += " (" + std::to_string(vk) + ")";
+        taken.insert(Folded(name));
+        names_[code] = name;
+    }
+}
 
 std::string KeyName(uint8_t vk, const KeyNames& layout) {
     if (const char* fixed = FixedName(vk)) return fixed;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,18 @@ public:
     virtual ~KeyNames() = default;
     // Empty when the layout has no name for the key.
     virtual std::string name(uint8_t virtualKey) const = 0;
+};
+
+// A layout's names made safe to read back: a name that reading would take for a modifier
+// gets "Key " before it ("Key ^"), and a name that another key already has gets the key's
+// code added ("Num Lock (144)").
+class DistinctKeyNames : public KeyNames {
+public:
+    explicit DistinctKeyNames(const KeyNames& layout);
+    std::string name(uint8_t virtualKey) const override { return names_[virtualKey]; }
+
+private:
+    std::array<std::string, 256> names_;
 };
 
 // The key's name as shortcut texts write it: the fixed table first, then the layout's.

@@ -10,6 +10,7 @@ WinUi::~WinUi() {
     highlight_.reset();
     close_.reset();
     picker_.reset();
+    hot_.reset();
     grab_.reset();
     main_.reset();
     tray_.reset();
@@ -21,6 +22,7 @@ void WinUi::create(WindowId w) {
         case WindowId::StartForm: tray_ = std::make_unique<TrayWindow>(*app_); break;
         case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Grab: grab_ = std::make_unique<GrabWindow>(*app_, hwndOf(WindowId::StartForm)); break;
+        case WindowId::Hot: hot_ = std::make_unique<HotWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::SelectWindow: picker_ = std::make_unique<PickerWindow>(*app_, hwndOf(WindowId::Main)); break;
         case WindowId::Close: close_ = std::make_unique<UnlockButtonWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::RisiOkno:
@@ -36,6 +38,7 @@ HWND WinUi::hwndOf(WindowId w) const {
         case WindowId::StartForm: return tray_ ? tray_->hwnd() : nullptr;
         case WindowId::Main: return main_ ? main_->hwnd() : nullptr;
         case WindowId::Grab: return grab_ ? grab_->hwnd() : nullptr;
+        case WindowId::Hot: return hot_ ? hot_->hwnd() : nullptr;
         case WindowId::SelectWindow: return picker_ ? picker_->hwnd() : nullptr;
         case WindowId::Close: return close_ ? close_->hwnd() : nullptr;
         case WindowId::RisiOkno: return highlight_ ? highlight_->hwnd() : nullptr;
@@ -94,12 +97,14 @@ void WinUi::refresh(WindowId w) {
     if (w == WindowId::Main && main_) main_->Refresh();
     if (w == WindowId::Trans && trans_) trans_->Update();
     if (w == WindowId::SelectWindow && picker_) picker_->Refresh();
+    if (w == WindowId::Hot && hot_) hot_->Refresh();
     if (w == WindowId::RisiOkno && highlight_) InvalidateRect(highlight_->hwnd(), nullptr, FALSE);
 }
 
 int WinUi::showModal(WindowId w) {
     if (w == WindowId::Grab && grab_) return grab_->Run();
     if (w == WindowId::SelectWindow && picker_) return picker_->Run();
+    if (w == WindowId::Hot && hot_) return hot_->Run();
     return kModalCancel;  // windows of later features
 }
 

@@ -38,6 +38,38 @@ TEST(ShortCutText, EveryKeyNameWrittenAndReadBack) {
     }
 }
 
+TEST(ShortCutText, LayoutNamesThatWouldNotReadBackAreMadeDistinct) {
+    FakeKeyNames raw;
+    raw.names = {{7, "tab"},        {16, "Shift"},   {160, "Shift"}, {19, "Num Lock"}, {144, "Num Lock"},
+                 {220, "^"},        {221, "Alt+Gr"}, {65, "Oops"},   {226, "\xC3\x96"}, {227, "z"}};
+    DistinctKeyNames names(raw);
+    struct Case {
+        uint8_t vk;
+        const char* name;
+    } cases[] = {
+        {7, "tab (7)"},  // the table's "Tab" keeps its key
+        {16, "Shift"},
+        {160, "Shift (160)"},
+        {19, "Num Lock"},
+        {144, "Num Lock (144)"},
+        {220, "Key ^"},  // would read as Ctrl
+        {221, "Key Alt+Gr"},
+        {227, "z (227)"},
+        {226, "\xC3\x96"},
+        {65, ""},  // the table's own keys are not the layout's to name
+        {8, ""},
+        {200, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(names.name(c.vk), c.name) << int{c.vk};
+    for (int vk = 8; vk <= 255; ++vk) {
+        if (vk >= 96 && vk <= 105) continue;
+        std::string text = ShortCutToText(static_cast<TShortCut>(kCtrl | vk), names);
+        if (!text.empty()) {
+            EXPECT_EQ(TextToShortCut(text, names), kCtrl | vk) << text;
+        }
+    }
+}
+
 TEST(ShortCutText, Writing) {
     FakeKeyNames layout;
     struct Case {
