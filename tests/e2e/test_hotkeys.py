@@ -127,6 +127,37 @@ def test_pin_and_lock_keys_set_in_the_shortcuts_window(scenario):
     assert scenario.find("Tfmain")
 
 
+def test_shortcuts_window_keyboard_and_cancel(scenario):
+    z.start(scenario)
+    z.open_shortcuts(scenario)
+    # Tab walks the entry controls top to bottom, slots 1, 3, 4, 2, 5, and never the buttons.
+    z.click_win(scenario, z.hotkey_entry(scenario, 1).rect)
+    order = [z.focused_id(scenario)]
+    for _ in range(5):
+        scenario.key("Tab")
+        harness._poll(lambda: z.focused_id(scenario) != order[-1], 5, 0.05, "the focus to move")
+        order.append(z.focused_id(scenario))
+    assert order == [z.HOTKEY_ENTRY_ID + s for s in (1, 3, 4, 2, 5, 1)]
+
+    # Neither Enter nor Esc closes it; an edit left by "Cancel" is gone on the next opening.
+    z.type_hotkey(scenario, 1, "ctrl+alt+k")
+    assert z.hotkey_entry(scenario, 1).state == ord("K") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8
+    scenario.key("Return")
+    scenario.key("Escape")
+    time.sleep(0.5)
+    assert scenario.find("TFHOT")
+    z.click_control(scenario, "TFHOT", "Cancel")
+    scenario.wait_gone("TFHOT")
+    assert not (scenario.settings_dir() / "Zorvane.set").exists()
+    z.open_shortcuts(scenario)
+    assert z.hotkey_entry(scenario, 1).state == ord("I") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8
+    # The registered key is still Ctrl+Alt+I: it never reaches the entry control, it locks.
+    z.click_win(scenario, z.hotkey_entry(scenario, 2).rect)
+    scenario.key("ctrl+alt+i")
+    assert z.tray_tooltip(scenario, "Monitor 1 [Locked]") == "Monitor 1 [Locked]"
+    assert z.hotkey_entry(scenario, 2).state == 0
+
+
 @pytest.mark.layout("dual")
 def test_combination_held_by_another_program(scenario):
     log = scenario.dir / "holder.log"

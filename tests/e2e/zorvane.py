@@ -278,3 +278,9 @@ def tray_tooltip(sc: Scenario, want: str, timeout: float = 15) -> str:
     except TimeoutError:
         return seen[0]
     return want
+
+
+def focused_id(sc: Scenario) -> int | None:
+    """The control id of the keyboard focus in the foreground window."""
+    rc, out = sc.probe_rc("focus")
+    return int(out.split()[-1]) if rc == 0 else None

@@ -364,9 +364,18 @@ int cmdFindText(int x, int y, int w, int h, const std::wstring& face, int height
     return 1;
 }
 
+// The control that has the keyboard focus in the foreground window's thread.
+int cmdFocus() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(0, &info) || !info.hwndFocus) return 1;
+    emit(windowLine(info.hwndFocus) + " " + std::to_string(GetDlgCtrlID(info.hwndFocus)));
+    return 0;
+}
+
 int usage() {
     std::fputs(
-        "usage: probe clip | cursor | monitors | menu | foreground\n"
+        "usage: probe clip | cursor | monitors | menu | foreground | focus\n"
         "       probe find CLASS|- TITLE|-        (visible top-level windows)\n"
         "       probe findall CLASS|- TITLE|-     (also hidden; adds a visible flag)\n"
         "       probe wait CLASS|- TITLE|- TIMEOUT_MS [gone] [hidden]   (hidden: also hidden windows)\n"
@@ -387,6 +396,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"cursor") return cmdCursor();
     if (cmd == L"monitors") return cmdMonitors();
     if (cmd == L"foreground") return cmdForeground();
+    if (cmd == L"focus") return cmdFocus();
     if (cmd == L"menu") return cmdFind(Filter{L"#32768", L"", true});
     if ((cmd == L"find" || cmd == L"findall") && argc == 4)
         return cmdFind(Filter{anyOr(argv[2]), anyOr(argv[3]), cmd == L"find"});
