@@ -46,13 +46,7 @@ void HotWindow::Layout() {
     font_.reset(CreateUiFont(dpi_, 11));
     boldFont_.reset(CreateUiFont(dpi_, 11, true));
 
-    RECT frame{0, 0, px(kClientWidth), px(kClientHeight)};
-    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE));
-    DWORD ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE));
-    AdjustWindowRectEx(&frame, style, FALSE, ex);
-    int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    SetWindowPos(hwnd(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w,
-                 h, SWP_NOZORDER | SWP_NOACTIVATE);
+    CentreOnPrimaryScreen(hwnd(), px(kClientWidth), px(kClientHeight));
 
     // Created in row order, which is the Tab order: slots 1, 3, 4, 2, 5.
     for (std::size_t row = 0; row < std::size(kHotkeyRows); ++row) {
@@ -124,9 +118,7 @@ void HotWindow::Command(int id) {
 LRESULT HotWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CTLCOLORSTATIC:
-            SetTextColor(reinterpret_cast<HDC>(wp), colors::kText);
-            SetBkColor(reinterpret_cast<HDC>(wp), colors::kPanel);
-            return reinterpret_cast<LRESULT>(panelBrush_.get());
+            return WhiteOnPanel(wp, panelBrush_.get());
         case WM_COMMAND:
             if (HIWORD(wp) == BN_CLICKED) Command(LOWORD(wp));
             return 0;

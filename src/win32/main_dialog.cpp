@@ -65,14 +65,7 @@ void MainDialog::Layout() {
     font_.reset(CreateUiFont(dpi_, 11));
     boldFont_.reset(CreateUiFont(dpi_, 11, true));
 
-    RECT frame{0, 0, px(kClientWidth), px(kClientHeight)};
-    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE));
-    DWORD ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE));
-    AdjustWindowRectEx(&frame, style, FALSE, ex);
-    int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    // Centred on the primary screen.
-    SetWindowPos(hwnd(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w,
-                 h, SWP_NOZORDER | SWP_NOACTIVATE);
+    CentreOnPrimaryScreen(hwnd(), px(kClientWidth), px(kClientHeight));
 
     auto rectOf = [&](const Placement& p) { return RECT{px(p.x), px(p.y), px(p.x + p.w), px(p.y + p.h)}; };
     for (const auto& p : kChecks) {
@@ -178,9 +171,7 @@ void MainDialog::Command(int id) {
 LRESULT MainDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CTLCOLORSTATIC:
-            SetTextColor(reinterpret_cast<HDC>(wp), colors::kText);
-            SetBkColor(reinterpret_cast<HDC>(wp), colors::kPanel);
-            return reinterpret_cast<LRESULT>(panelBrush_.get());
+            return WhiteOnPanel(wp, panelBrush_.get());
         case WM_COMMAND:
             if (HIWORD(wp) == BN_CLICKED) Command(LOWORD(wp));
             return 0;

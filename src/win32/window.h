@@ -38,6 +38,10 @@ struct Dip {
 int DpiOf(HWND w);
 inline int Scale(int dpi, Dip d) { return MulDiv(d.value, dpi, 96); }
 
+// Sizes a window so that its client area is `clientWidth` x `clientHeight` physical pixels,
+// centred on the primary screen.
+void CentreOnPrimaryScreen(HWND w, int clientWidth, int clientHeight);
+
 // A modal loop of our own: runs until *result becomes non-zero, with owner windows disabled.
 int RunModalLoop(HWND dialog, const int* result);
 

@@ -177,9 +177,11 @@ public:
     std::set<uint16_t> heldElsewhere;    // combinations another program registered first
     std::vector<std::string> log;        // "+slot:combination" and "-slot", in order
     std::function<void(int)> deliver;    // hands a press to the slot's window
+    // A copy of the log that outlives the application, to see what it released at its end.
+    std::vector<std::string>* journal = nullptr;
 
     bool registerHotKey(int slot, uint16_t key) override {
-        log.push_back("+" + std::to_string(slot) + ":" + ShortName(key));
+        note("+" + std::to_string(slot) + ":" + ShortName(key));
         if (heldElsewhere.count(key)) return false;
         for (const auto& [other, held] : registered)
             if (held == key) return false;
@@ -187,7 +189,7 @@ public:
         return true;
     }
     void unregisterHotKey(int slot) override {
-        log.push_back("-" + std::to_string(slot));
+        note("-" + std::to_string(slot));
         registered.erase(slot);
     }
     // The user presses a combination: its holder in this program hears it. False when none does.
@@ -199,6 +201,10 @@ public:
             }
         }
         return false;
+    }
+    void note(const std::string& entry) {
+        log.push_back(entry);
+        if (journal) journal->push_back(entry);
     }
     static std::string ShortName(uint16_t key) {
         char buf[8];

@@ -211,29 +211,17 @@ TEST_F(HotkeySlotsTest, ShortcutsFromTheMenuWhileOpenIsNotNested) {
 }
 
 TEST(HotkeyRelease, AllSlotsReleasedWhenTheAppEnds) {
-    FakeHotkeys hotkeys;
+    std::vector<std::string> journal;
     {
-        TempFolder folder;
-        FakeDesktop desktop;
-        desktop.appData = folder.path();
-        FakeUi ui;
-        RefusableFileSystem fs;
-        FakeRegistry registry;
-        FakeShell shell;
-        FakeWindowSystem windows;
-        FakeKeyNames keyNames;
-        FakePrinter printer;
-        FakeClock clock;
-        App app{desktop, windows, ui, fs, registry, shell, Links{}, hotkeys, keyNames, printer, clock};
-        ui.app = &app;
-        std::filesystem::create_directories(folder.path() + "/Zorvane");
-        std::ofstream(folder.path() + "/Zorvane/Zorvane.set") << "[Options]\nHotKey2=Ctrl+Alt+S\nHotKey5=^P\n";
-        app.CreateWindows();
-        ASSERT_EQ(hotkeys.registered.size(), 3u);
-        hotkeys.log.clear();
+        Harness h;
+        h.hotkeys.journal = &journal;
+        h.writeHotkeys("[Options]\nHotKey2=Ctrl+Alt+S\nHotKey5=^P\n");
+        h.start();
+        ASSERT_EQ(h.hotkeys.registered.size(), 3u);
+        journal.clear();
     }
-    EXPECT_TRUE(hotkeys.registered.empty());
-    EXPECT_EQ(hotkeys.log.size(), 3u);
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, (std::vector<std::string>{"-1", "-2", "-5"}));
 }
 
 }  // namespace
