@@ -63,6 +63,12 @@ class PdfPrinter:
             return (fresh[0], pdfs[0]) if pdfs and pdfs[0].stat().st_size > 0 else None
         return _poll(done, timeout, 0.2, f"a completed job on {self.name}")
 
+    def refuse_jobs(self) -> None:
+        """The queue turns every new job away, as a printer out of service does."""
+        r = _run("cupsreject", self.name)
+        if r.returncode != 0:
+            raise RuntimeError(f"cupsreject: {r.stderr.strip()}")
+
     @staticmethod
     def text(pdf: Path) -> str:
         r = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, text=True,

@@ -237,3 +237,21 @@ def test_print_shortcuts_on_a_pdf_printer(scenario, pdf_printer):
     ]
     # The window is still open for more.
     assert scenario.find("TFHOT")
+
+
+def test_printer_that_refuses_the_job_gives_the_error_box(scenario, pdf_printer):
+    pdf_printer.refuse_jobs()
+    scenario.env["PRINTER"] = pdf_printer.name
+    z.start(scenario)
+    z.open_shortcuts(scenario)
+    z.click_control(scenario, "TFHOT", "Print Shortcuts")
+    scenario.wait_window("#32770", "Print Setup", timeout=20)
+    scenario.xfocus("^shell - Wine desktop$")
+    scenario.key("Return")
+    scenario.wait_gone("#32770", "Print Setup", timeout=20)
+    box = scenario.wait_window("#32770", "Zorvane", timeout=20)
+    assert "Error Printing text." in [c.text for c in scenario.children(box.hwnd)]
+    z.click_control(scenario, "#32770", "OK")
+    scenario.wait_gone("#32770", "Zorvane")
+    assert pdf_printer.jobs() == []
+    assert scenario.find("TFHOT")
