@@ -41,6 +41,7 @@ void App::CreateWindows() {
             switch (w) {
                 case WindowId::StartForm: tray.FormCreate(); break;
                 case WindowId::Main: main.FormCreate(); break;
+                case WindowId::Hot: hot.FormCreate(); break;
                 case WindowId::SelectWindow: picker.FormCreate(); break;
                 case WindowId::RisiOkno: {
                     Rect screen = VirtualScreen();

@@ -10,11 +10,13 @@
 #include "core/filesystem.h"
 #include "core/geometry.h"
 #include "core/grab_form.h"
+#include "core/hot_form.h"
 #include "core/ini_file.h"
 #include "core/main_form.h"
 #include "core/overlay_form.h"
 #include "core/picker.h"
 #include "core/platform.h"
+#include "core/shortcut_text.h"
 #include "core/tray_form.h"
 #include "core/ui.h"
 #include "core/window_list.h"
@@ -95,14 +97,18 @@ private:
 class App {
 public:
     App(Desktop& desktop, WindowSystem& windows, Ui& ui, FileSystem& fs, Registry& registry, Shell& shell,
-        Links links)
+        Links links, Hotkeys& hotkeys, KeyNames& keyNames, Printer& printer, Clock& clock)
         : desktop(desktop),
           windows(windows),
           ui(ui),
           fs(fs),
           registry(registry),
           shell(shell),
-          links(std::move(links)) {}
+          links(std::move(links)),
+          hotkeys(hotkeys),
+          keyNames(keyNames),
+          printer(printer),
+          clock(clock) {}
 
     Desktop& desktop;
     WindowSystem& windows;
@@ -111,11 +117,16 @@ public:
     Registry& registry;
     Shell& shell;
     Links links;
+    Hotkeys& hotkeys;
+    KeyNames& keyNames;
+    Printer& printer;
+    Clock& clock;
 
     LockState state;
     TrayForm tray{*this};
     MainForm main{*this};
     GrabForm grab{*this};
+    HotForm hot{*this};
     CloseForm close{*this};
     TransForm trans{*this};
     AppPickerHost pickerHost{*this};
@@ -128,6 +139,7 @@ public:
     void CreateWindows();
 
     IniFile SettingsFile() { return IniFile(fs, state.SettingsDir + kSettingsFileName); }
+    IniFile HotkeyFile() { return IniFile(fs, state.SettingsDir + kHotkeyFileName); }
     std::string CatalogueFilePath() const { return state.SettingsDir + kCatalogueFileName; }
 
     // Runs a user action at the window-procedure boundary: a shown error goes to the

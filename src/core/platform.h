@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,70 @@ public:
     // Opens the file's folder in the shell's browser with the file selected; false when
     // the shell could not.
     virtual bool openFolderAndSelect(const std::string& path) = 0;
+};
+
+// System-wide hotkeys, one registration per slot (1 to 5), each through a window of its own,
+// so every slot may use the same identifier. A press reaches the slot's action as a window
+// message on the user-interface thread.
+class Hotkeys {
+public:
+    virtual ~Hotkeys() = default;
+    // Registers the slot's combination (TShortCut form); false when the system refuses it,
+    // because another program or another slot holds it.
+    virtual bool registerHotKey(int slot, uint16_t shortCut) = 0;
+    virtual void unregisterHotKey(int slot) = 0;
+};
+
+// The current local date and time as the user's regional settings write them.
+struct LocalTimeText {
+    std::string shortDate, longTime;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual LocalTimeText now() = 0;
+};
+
+// The printer refused output; the job is still closed.
+class PrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TextExtent {
+    int32_t width = 0, height = 0;
+};
+
+// The printable area of an open print job, in printer pixels, with its font selected.
+class PrintCanvas {
+public:
+    virtual ~PrintCanvas() = default;
+    virtual int32_t pageWidth() = 0;
+    virtual int32_t pageHeight() = 0;
+    // The font's character height.
+    virtual int32_t charHeight() = 0;
+    virtual TextExtent textExtent(const std::string& text) = 0;
+    // Both throw PrintError when the printer refuses.
+    virtual void textOut(int32_t x, int32_t y, const std::string& text) = 0;
+    virtual void newPage() = 0;
+};
+
+class PrintJob : public PrintCanvas {
+public:
+    // Ends the job and hands it to the printer; PrintError when refused. A job that is
+    // destroyed without being ended is abandoned.
+    virtual void end() = 0;
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // The system's printer set-up dialog; false when the user cancels it.
+    virtual bool setup() = 0;
+    // A job on the printer chosen last, in its default font face at this size; PrintError
+    // when the job cannot start.
+    virtual std::unique_ptr<PrintJob> startJob(const std::string& documentName, int fontPoints) = 0;
 };
 
 // A message timer of a window: the model holds its state, the view binds it to the system.

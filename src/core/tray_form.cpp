@@ -112,7 +112,21 @@ void TrayForm::ctiClick() {
     RisiKvadrat();
 }
 
-void TrayForm::popupAPopup() { OurApps1Visible = app_.fs.exists(app_.CatalogueFilePath()); }
+void TrayForm::popupAPopup() {
+    OurApps1Visible = app_.fs.exists(app_.CatalogueFilePath());
+    LockKurzorShortCut = app_.hot.RegisteredText(1);
+    SelectareaLock1ShortCut = app_.hot.RegisteredText(2);
+}
+
+void TrayForm::Shortcuts1Click() {
+    // Already open (the menu stays reachable while it is): bring it forward, never nest it.
+    if (app_.ui.isVisible(WindowId::Hot)) {
+        app_.ui.bringToFront(WindowId::Hot);
+        return;
+    }
+    app_.hot.modalResult = kModalNone;
+    app_.ui.showModal(WindowId::Hot);
+}
 
 void TrayForm::Hintaj() {
     std::string name = ModeName(app_.state.LockMode);

@@ -21,6 +21,8 @@ public:
     bool AutoRun = false;      // "Auto Lock cursor on Start application"
     bool loadAtStartUp = false;
     bool OurApps1Visible = false;
+    // The registered shortcuts of slots 1 and 2, shown at the right of their items.
+    std::string LockKurzorShortCut, SelectareaLock1ShortCut;
     std::string tooltip;
     bool iconEnabled = true;
     int32_t displayOptions = 0;
@@ -50,6 +52,7 @@ public:
     void VisittheZorvanewebsite1Click();
     void MonitorDetails1Click();
     void aBOUT1Click();
+    void Shortcuts1Click();
 
     void LockKurzorClick();
     void Setcursorarea1Click();

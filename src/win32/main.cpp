@@ -4,7 +4,9 @@
 #include <objbase.h>
 
 #include "core/app.h"
+#include "hotkeys_win.h"
 #include "platform_win.h"
+#include "printer_win.h"
 #include "tray_window.h"
 #include "ui_win.h"
 #include "window_system_win.h"
@@ -42,7 +44,7 @@ private:
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&icc);
 
     win::UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, kInstanceMutex));
@@ -58,9 +60,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::WinFileSystem fs;
     win::WinRegistry registry;
     win::WinShell shell;
+    win::WinHotkeys hotkeys;
+    win::WinKeyNames keyNames;
+    win::WinPrinter printer;
+    win::WinClock clock;
     App* appPointer = nullptr;
     win::WinUi ui(appPointer);
-    App app(desktop, windows, ui, fs, registry, shell, Links{ZORVANE_WEBSITE, ZORVANE_CATALOGUE});
+    App app(desktop, windows, ui, fs, registry, shell, Links{ZORVANE_WEBSITE, ZORVANE_CATALOGUE}, hotkeys, keyNames,
+            printer, clock);
     appPointer = &app;
     // The views point into the model: declared after it, this takes them down first, however
     // the function ends.
@@ -68,6 +75,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         win::WinUi& ui;
         ~ViewsBeforeModel() { ui.DestroyWindows(); }
     } viewsBeforeModel{ui};
+    hotkeys.onHotKey = [&app](int slot) { app.Guard([&] { app.hot.HotKeyMessage(slot); }); };
 
     app.CreateWindows();
 

@@ -65,11 +65,7 @@ void MainDialog::Layout() {
     font_.reset(CreateUiFont(dpi_, 11));
     boldFont_.reset(CreateUiFont(dpi_, 11, true));
 
-    SIZE outer = OuterSize(hwnd(), px(kClientWidth), px(kClientHeight));
-    int w = outer.cx, h = outer.cy;
-    // Centred on the primary screen.
-    SetWindowPos(hwnd(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w,
-                 h, SWP_NOZORDER | SWP_NOACTIVATE);
+    CentreOnPrimaryScreen(hwnd(), px(kClientWidth), px(kClientHeight));
 
     auto rectOf = [&](const Placement& p) { return RECT{px(p.x), px(p.y), px(p.x + p.w), px(p.y + p.h)}; };
     for (const auto& p : kChecks) {
@@ -168,9 +164,7 @@ void MainDialog::Command(int id) {
 LRESULT MainDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CTLCOLORSTATIC:
-            SetTextColor(reinterpret_cast<HDC>(wp), colors::kText);
-            SetBkColor(reinterpret_cast<HDC>(wp), colors::kPanel);
-            return reinterpret_cast<LRESULT>(panelBrush_.get());
+            return WhiteOnPanel(wp, panelBrush_.get());
         case WM_COMMAND:
             if (HIWORD(wp) == BN_CLICKED) Command(LOWORD(wp));
             return 0;

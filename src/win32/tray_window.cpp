@@ -41,6 +41,7 @@ constexpr COLORREF kMenuSeparator = RGB(142, 152, 166);
 constexpr int kItemHeight = 22;
 constexpr int kSeparatorHeight = 8;
 constexpr int kIconColumn = 24;
+constexpr int kShortcutGap = 24, kRightMargin = 16;
 
 struct MenuEntry {
     int id;
@@ -151,11 +152,18 @@ void TrayWindow::RunCommand(int id) {
             case kVisittheZorvanewebsite1: t.VisittheZorvanewebsite1Click(); break;
             case kMonitorDetails1: t.MonitorDetails1Click(); break;
             case kaBOUT1: t.aBOUT1Click(); break;
+            case kShortcuts1: t.Shortcuts1Click(); break;
             case kClose1: t.Close1Click(); break;
             default: break;  // windows of later features
         }
     });
     if (t.exitRequested) PostQuitMessage(0);
+}
+
+std::wstring TrayWindow::ShortcutOf(int id) const {
+    if (id == kLockKurzor) return Widen(app_.tray.LockKurzorShortCut);
+    if (id == kSelectareaLock1) return Widen(app_.tray.SelectareaLock1ShortCut);
+    return {};
 }
 
 void TrayWindow::MeasureItem(MEASUREITEMSTRUCT& m) {
@@ -170,8 +178,13 @@ void TrayWindow::MeasureItem(MEASUREITEMSTRUCT& m) {
     Selected font(dc.get(), menuFont_.get());
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), caption, lstrlenW(caption), &size);
+    int width = size.cx + Scale(dpi, Dip{kIconColumn + 40});
+    if (std::wstring shortcut = ShortcutOf(static_cast<int>(m.itemData)); !shortcut.empty()) {
+        GetTextExtentPoint32W(dc.get(), shortcut.c_str(), static_cast<int>(shortcut.size()), &size);
+        width += size.cx + Scale(dpi, Dip{kShortcutGap});
+    }
     m.itemHeight = static_cast<UINT>(Scale(dpi, Dip{kItemHeight}));
-    m.itemWidth = static_cast<UINT>(size.cx + Scale(dpi, Dip{kIconColumn + 40}));
+    m.itemWidth = static_cast<UINT>(width);
 }
 
 void TrayWindow::DrawItem(const DRAWITEMSTRUCT& d) {
@@ -207,6 +220,10 @@ void TrayWindow::DrawItem(const DRAWITEMSTRUCT& d) {
     RECT text = r;
     text.left += Scale(dpi, Dip{kIconColumn + 6});
     DrawTextW(dc, caption, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (std::wstring shortcut = ShortcutOf(static_cast<int>(d.itemData)); !shortcut.empty()) {
+        text.right -= Scale(dpi, Dip{kRightMargin});
+        DrawTextW(dc, shortcut.c_str(), -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
 }
 
 LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -31,6 +31,8 @@ private:
     void RunCommand(int id);
     void MeasureItem(MEASUREITEMSTRUCT& m);
     void DrawItem(const DRAWITEMSTRUCT& d);
+    // The shortcut shown at the right of an item; empty for most.
+    std::wstring ShortcutOf(int id) const;
 
     App& app_;
     NOTIFYICONDATAW icon_{};

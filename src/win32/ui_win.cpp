@@ -15,6 +15,7 @@ void WinUi::DestroyWindows() {
     detail_.reset();
     about_.reset();
     picker_.reset();
+    hot_.reset();
     grab_.reset();
     main_.reset();
     tray_.reset();
@@ -27,6 +28,7 @@ void WinUi::create(WindowId w) {
         case WindowId::StartForm: tray_ = std::make_unique<TrayWindow>(*app_); break;
         case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Grab: grab_ = std::make_unique<GrabWindow>(*app_, hwndOf(WindowId::StartForm)); break;
+        case WindowId::Hot: hot_ = std::make_unique<HotWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::SelectWindow: picker_ = std::make_unique<PickerWindow>(*app_, hwndOf(WindowId::Main)); break;
         case WindowId::About: about_ = std::make_unique<AboutWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Detail: detail_ = std::make_unique<DetailWindow>(*app_, hwndOf(WindowId::StartForm)); break;
@@ -44,6 +46,7 @@ HWND WinUi::hwndOf(WindowId w) const {
         case WindowId::StartForm: return tray_ ? tray_->hwnd() : nullptr;
         case WindowId::Main: return main_ ? main_->hwnd() : nullptr;
         case WindowId::Grab: return grab_ ? grab_->hwnd() : nullptr;
+        case WindowId::Hot: return hot_ ? hot_->hwnd() : nullptr;
         case WindowId::SelectWindow: return picker_ ? picker_->hwnd() : nullptr;
         case WindowId::About: return about_ ? about_->hwnd() : nullptr;
         case WindowId::Detail: return detail_ ? detail_->hwnd() : nullptr;
@@ -108,6 +111,7 @@ void WinUi::refresh(WindowId w) {
     if (w == WindowId::Main && main_) main_->Refresh();
     if (w == WindowId::Trans && trans_) trans_->Update();
     if (w == WindowId::SelectWindow && picker_) picker_->Refresh();
+    if (w == WindowId::Hot && hot_) hot_->Refresh();
     if (w == WindowId::RisiOkno && highlight_) InvalidateRect(highlight_->hwnd(), nullptr, FALSE);
     if (w == WindowId::Detail && detail_) detail_->Refresh();
     if (w == WindowId::About && about_) about_->Refresh();
@@ -117,6 +121,7 @@ int WinUi::showModal(WindowId w) {
     if (w == WindowId::Grab && grab_) return grab_->Run();
     if (w == WindowId::SelectWindow && picker_) return picker_->Run();
     if (w == WindowId::About && about_) return about_->Run();
+    if (w == WindowId::Hot && hot_) return hot_->Run();
     return kModalCancel;  // windows of later features
 }
 

@@ -6,6 +6,7 @@
 #include "core/app.h"
 #include "detail_window.h"
 #include "grab_window.h"
+#include "hot_window.h"
 #include "main_dialog.h"
 #include "overlay_windows.h"
 #include "picker_window.h"
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<TrayWindow> tray_;
     std::unique_ptr<MainDialog> main_;
     std::unique_ptr<GrabWindow> grab_;
+    std::unique_ptr<HotWindow> hot_;
     std::unique_ptr<UnlockButtonWindow> close_;
     std::unique_ptr<PickerWindow> picker_;
     std::unique_ptr<AboutWindow> about_;

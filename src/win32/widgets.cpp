@@ -328,6 +328,12 @@ void SetToolText(HWND tooltips, HWND parent, HWND control, const std::wstring& t
     SendMessageW(tooltips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+LRESULT WhiteOnPanel(WPARAM dc, HBRUSH panel) {
+    SetTextColor(reinterpret_cast<HDC>(dc), colors::kText);
+    SetBkColor(reinterpret_cast<HDC>(dc), colors::kPanel);
+    return reinterpret_cast<LRESULT>(panel);
+}
+
 HFONT CreateUiFont(int dpi, int height96, bool bold, const wchar_t* face) {
     return CreateFontW(-MulDiv(height96, dpi, 96), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);

@@ -36,6 +36,9 @@ UniqueWindow CreateTooltips(HWND owner);
 void AddTool(HWND tooltips, HWND parent, HWND control, const std::wstring& text);
 void SetToolText(HWND tooltips, HWND parent, HWND control, const std::wstring& text);
 
+// The answer to WM_CTLCOLORSTATIC for a label on a dark panel: white text on the panel.
+LRESULT WhiteOnPanel(WPARAM dc, HBRUSH panel);
+
 // "MS Sans Serif" at the given pixel height, for this DPI.
 HFONT CreateUiFont(int dpi, int height96, bool bold = false, const wchar_t* face = L"MS Sans Serif");
 

@@ -98,6 +98,12 @@ bool FormActivation::Activated(WPARAM wp, LPARAM lp) {
     return true;
 }
 
+void CentreOnPrimaryScreen(HWND w, int clientWidth, int clientHeight) {
+    SIZE outer = OuterSize(w, clientWidth, clientHeight);
+    SetWindowPos(w, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2,
+                 outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int RunModalLoop(HWND dialog, const int* result) {
     MSG msg;
     while (*result == 0) {

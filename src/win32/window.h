@@ -57,6 +57,10 @@ private:
     bool pending_ = false;
 };
 
+// Sizes a window so that its client area is `clientWidth` x `clientHeight` physical pixels,
+// centred on the primary screen.
+void CentreOnPrimaryScreen(HWND w, int clientWidth, int clientHeight);
+
 // A modal loop of our own: runs until *result becomes non-zero, with owner windows disabled.
 int RunModalLoop(HWND dialog, const int* result);
 

@@ -11,6 +11,7 @@ from harness import HarnessError, Rect, Scenario, _poll
 SELECT_AREA = (0, 0)
 LOCK = (1, 0)
 SETTINGS = (2, 0)
+SHORTCUTS = (3, 0)
 MARK = (4, 0)
 BLUR = (5, 0)
 AUTO_LOCK = (6, 0)
@@ -230,3 +231,66 @@ def dialog_state(sc: Scenario) -> tuple[dict[str, int | None], str]:
     boxes = {c.text: c.state for c in kids if c.text in MODE_BOXES}
     label1 = next(c.text for c in kids if c.id == LABEL1_ID)
     return boxes, label1
+
+
+# -- Shortcuts window and hotkeys ------------------------------------------------------------
+
+HOTKEY_ENTRY_ID = 200  # + slot: the entry control of a slot in the Shortcuts window
+HOTKEYF_SHIFT, HOTKEYF_CONTROL, HOTKEYF_ALT = 1, 2, 4
+
+
+def open_shortcuts(sc: Scenario):
+    """"Shortcuts" from the tray menu; returns the window once it shows."""
+    menu(sc, SHORTCUTS)
+    return sc.wait_window("TFHOT")
+
+
+def hotkey_entry(sc: Scenario, slot: int):
+    """The entry control of a slot in the open Shortcuts window."""
+    win = sc.wait_window("TFHOT")
+    return next(c for c in sc.children(win.hwnd) if c.id == HOTKEY_ENTRY_ID + slot)
+
+
+def type_hotkey(sc: Scenario, slot: int, keys: str) -> None:
+    """Clicks the slot's entry control and presses the combination (xdotool names) on it."""
+    entry = hotkey_entry(sc, slot)
+    click_win(sc, entry.rect)
+    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == "TFHOT", 10, 0.1,
+          "the Shortcuts window to take the keyboard")
+    sc.key(keys)
+
+
+def tray_tooltip(sc: Scenario, want: str, timeout: float = 15) -> str:
+    """The tip the tray shows while the pointer rests on Zorvane's icon, once it reads `want`
+    (the last one seen otherwise, for the failure message)."""
+    x, y = sc.tray_icon_pos()
+    seen = [""]
+
+    def shown():
+        sc.mouse_move(x - 4, y)
+        sc.mouse_move(x, y)
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            rc, out = sc.probe_rc("find", "tooltips_class32", "-")
+            for line in out.splitlines() if rc == 0 else []:
+                hwnd = int(line.split()[0], 16)
+                rc2, text = sc.probe_rc("text", f"{hwnd:x}")
+                text = text.strip()
+                if rc2 == 0 and len(text) >= 2:
+                    seen[0] = text[1:-1]
+                    if seen[0] == want:
+                        return True
+            time.sleep(0.2)
+        return False
+
+    try:
+        _poll(shown, timeout, 0.1, f"the tray tip {want!r}")
+    except TimeoutError:
+        return seen[0]
+    return want
+
+
+def focused_id(sc: Scenario) -> int | None:
+    """The control id of the keyboard focus in the foreground window."""
+    rc, out = sc.probe_rc("focus")
+    return int(out.split()[-1]) if rc == 0 else None

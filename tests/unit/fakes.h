@@ -1,10 +1,13 @@
 #pragma once
 // A simulated desktop and window system for driving the models as a user would.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,6 +190,149 @@ public:
     }
 };
 
+// System-wide hotkeys as the system keeps them: one holder per combination, whoever came first.
+class FakeHotkeys : public Hotkeys {
+public:
+    std::map<int, uint16_t> registered;  // slot -> combination
+    std::set<uint16_t> heldElsewhere;    // combinations another program registered first
+    std::vector<std::string> log;        // "+slot:combination" and "-slot", in order
+    std::function<void(int)> deliver;    // hands a press to the slot's window
+    // A copy of the log that outlives the application, to see what it released at its end.
+    std::vector<std::string>* journal = nullptr;
+
+    bool registerHotKey(int slot, uint16_t key) override {
+        note("+" + std::to_string(slot) + ":" + ShortName(key));
+        if (heldElsewhere.count(key)) return false;
+        for (const auto& [other, held] : registered)
+            if (held == key) return false;
+        registered[slot] = key;
+        return true;
+    }
+    void unregisterHotKey(int slot) override {
+        note("-" + std::to_string(slot));
+        registered.erase(slot);
+    }
+    // The user presses a combination: its holder in this program hears it. False when none does.
+    bool press(uint16_t key) {
+        for (const auto& [slot, held] : registered) {
+            if (held == key) {
+                deliver(slot);
+                return true;
+            }
+        }
+        return false;
+    }
+    void note(const std::string& entry) {
+        log.push_back(entry);
+        if (journal) journal->push_back(entry);
+    }
+    static std::string ShortName(uint16_t key) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%04X", key);
+        return buf;
+    }
+};
+
+// A keyboard layout with a few named keys beyond the fixed table.
+class FakeKeyNames : public KeyNames {
+public:
+    std::map<uint8_t, std::string> names{
+        {12, "Num 5"},       {16, "Shift"},      {17, "Ctrl"},       {18, "Alt"},      {19, "Pause"},
+        {20, "Caps Lock"},   {106, "Num *"},     {107, "Num +"},     {109, "Num -"},   {110, "Num Del"},
+        {111, "Num /"},      {144, "Num Lock"},  {145, "Scroll Lock"}, {186, ";"},     {187, "="},
+        {188, ","},          {189, "-"},         {190, "."},         {191, "/"},       {192, "`"},
+        {219, "["},          {220, "\\"},      {221, "]"},         {222, "'"},       {226, "\xC3\x96"},
+    };
+    std::string name(uint8_t vk) const override {
+        auto it = names.find(vk);
+        return it == names.end() ? std::string() : it->second;
+    }
+};
+
+struct PrintedText {
+    int page;
+    int32_t x, y;
+    std::string text;
+    friend bool operator==(const PrintedText&, const PrintedText&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const PrintedText& p) {
+        return out << "page " << p.page << " (" << p.x << ", " << p.y << ") \"" << p.text << "\"";
+    }
+};
+
+// A printer whose pages are recorded: every character is `charWidth` wide and, unless listed
+// in `tallChars`, `charHeight` high.
+class FakePrinter : public Printer {
+public:
+    bool setupAnswer = true;
+    int setupShown = 0;
+    int32_t width = 2480, height = 3508, charWidth = 25, charHeight = 50;
+    std::map<char, int32_t> tallChars;
+    bool failStart = false, failEnd = false;
+    int failTextOutAt = -1;  // the index of the piece whose output fails
+    std::vector<PrintedText> printed;
+    int jobsStarted = 0, jobsEnded = 0, jobsAbandoned = 0;
+    std::string documentName;
+    int fontPoints = 0;
+
+    class Job : public PrintJob {
+    public:
+        explicit Job(FakePrinter& p) : p_(p) {}
+        ~Job() override {
+            if (!ended_) ++p_.jobsAbandoned;
+        }
+        int32_t pageWidth() override { return p_.width; }
+        int32_t pageHeight() override { return p_.height; }
+        int32_t charHeight() override { return p_.charHeight; }
+        TextExtent textExtent(const std::string& text) override {
+            TextExtent e{0, p_.charHeight};
+            for (unsigned char c : text) {
+                if ((c & 0xC0) != 0x80) e.width += p_.charWidth;  // one per code point
+                auto tall = p_.tallChars.find(static_cast<char>(c));
+                if (tall != p_.tallChars.end()) e.height = std::max(e.height, tall->second);
+            }
+            return e;
+        }
+        void textOut(int32_t x, int32_t y, const std::string& text) override {
+            if (static_cast<int>(p_.printed.size()) == p_.failTextOutAt) throw PrintError("out of paper");
+            p_.printed.push_back({page_, x, y, text});
+        }
+        void newPage() override { ++page_; }
+        void end() override {
+            ended_ = true;
+            ++p_.jobsEnded;
+            if (p_.failEnd) throw PrintError("spooler gone");
+        }
+
+    private:
+        FakePrinter& p_;
+        int page_ = 1;
+        bool ended_ = false;
+    };
+
+    bool setup() override {
+        ++setupShown;
+        return setupAnswer;
+    }
+    std::unique_ptr<PrintJob> startJob(const std::string& name, int points) override {
+        if (failStart) throw PrintError("no printer");
+        ++jobsStarted;
+        documentName = name;
+        fontPoints = points;
+        return std::make_unique<Job>(*this);
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const auto& p : printed) out.push_back(p.text);
+        return out;
+    }
+};
+
+class FakeClock : public Clock {
+public:
+    LocalTimeText value{"12/15/2026", "4:12:58 PM"};
+    LocalTimeText now() override { return value; }
+};
+
 // Windows as the views would run them. Showing the lock-area dialog activates it.
 class FakeUi : public Ui {
 public:
@@ -210,6 +356,11 @@ public:
     // presses "Close".
     std::function<void()> onAbout;
     int aboutShown = 0;
+    // What the user does in the Shortcuts window once it is shown and activated, each click
+    // through the window's error boundary; without a close of its own the user ends with the
+    // close box.
+    std::function<void(HotForm&)> onShortcuts;
+    int shortcutsShown = 0;
     int desktopPictures = 0;
     std::function<void()> onProcessMessages;
     int processMessagesCalls = 0;
@@ -236,7 +387,20 @@ public:
     int showModal(WindowId w) override {
         if (w == WindowId::SelectWindow) return runPicker();
         if (w == WindowId::About) return runAbout();
-        return onModal ? onModal(w) : kModalCancel;
+        if (w == WindowId::Hot) return runShortcuts();
+        visibleWindows.insert(w);
+        int result = onModal ? onModal(w) : kModalCancel;
+        visibleWindows.erase(w);
+        return result;
+    }
+    int runShortcuts() {
+        ++shortcutsShown;
+        visibleWindows.insert(WindowId::Hot);
+        app->hot.FormActivate();
+        if (onShortcuts) app->Guard([&] { onShortcuts(app->hot); });
+        if (app->hot.modalResult == kModalNone) app->hot.CloseBox();
+        visibleWindows.erase(WindowId::Hot);
+        return app->hot.modalResult;
     }
     // As the picker's view runs it: shown, activated, then the user's turn until it closes.
     int runPicker() {
@@ -304,18 +468,28 @@ public:
     RefusableFileSystem fs;
     FakeRegistry registry;
     FakeShell shell;
+    FakeHotkeys hotkeys;
+    FakeKeyNames keyNames;
+    FakePrinter printer;
+    FakeClock clock;
     App app{desktop,
             windows,
             ui,
             fs,
             registry,
             shell,
-            Links{"https://www.zorvane.example/", "https://www.zorvane.example/oapps/oapps.dat"}};
+            Links{"https://www.zorvane.example/", "https://www.zorvane.example/oapps/oapps.dat"},
+            hotkeys,
+            keyNames,
+            printer,
+            clock};
 
     Harness() {
         desktop.appData = folder.path();
         desktop.system = &windows;
         ui.app = &app;
+        // A press reaches the slot's window, whose procedure guards the action.
+        hotkeys.deliver = [this](int slot) { app.Guard([&] { app.hot.HotKeyMessage(slot); }); };
     }
 
     std::string settingsFolder() const { return folder.path() + "/Zorvane"; }
@@ -326,8 +500,15 @@ public:
         std::filesystem::create_directories(settingsFolder());
         std::ofstream(settingsPath(), std::ios::binary) << text;
     }
-    std::string readSettings() const {
-        std::ifstream in(settingsPath(), std::ios::binary);
+    std::string readSettings() const { return readFile(settingsPath()); }
+    std::string hotkeyPath() const { return settingsFolder() + "/Zorvane.set"; }
+    void writeHotkeys(const std::string& text) {
+        std::filesystem::create_directories(settingsFolder());
+        std::ofstream(hotkeyPath(), std::ios::binary) << text;
+    }
+    std::string readHotkeys() const { return readFile(hotkeyPath()); }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // A key as stored; empty optional when missing.

@@ -92,7 +92,11 @@ struct InMemoryApp {
     FakeRegistry registry;
     FakeShell shell;
     FakeWindowSystem windows;
-    App app{desktop, windows, ui, fs, registry, shell, Links{}};
+    FakeHotkeys hotkeys;
+    FakeKeyNames keyNames;
+    FakePrinter printer;
+    FakeClock clock;
+    App app{desktop, windows, ui, fs, registry, shell, Links{}, hotkeys, keyNames, printer, clock};
 
     explicit InMemoryApp(const std::string& appData) {
         desktop.appData = appData;
@@ -211,7 +215,11 @@ TEST(UnlockHint, ShownBeforeAnyOtherWindowExists) {
     FakeRegistry registry;
     FakeShell shell;
     FakeWindowSystem windows;
-    App app{desktop, windows, ui, fs, registry, shell, Links{}};
+    FakeHotkeys hotkeys;
+    FakeKeyNames keyNames;
+    FakePrinter printer;
+    FakeClock clock;
+    App app{desktop, windows, ui, fs, registry, shell, Links{}, hotkeys, keyNames, printer, clock};
     ui.app = &app;
     app.CreateWindows();
     EXPECT_EQ(ui.atHint, std::set<WindowId>{WindowId::StartForm});

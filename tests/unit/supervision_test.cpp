@@ -269,14 +269,18 @@ TEST(UnlockButtonPlace, CornerOfAMonitorWithNegativeLeft) {
 
 TEST(SupervisionPin, OneTickThenThePinHolds) {
     Harness h;
+    h.writeHotkeys("[Options]\r\nHotKey5=Ctrl+Alt+P\r\n");
     h.start();
     ASSERT_TRUE(h.app.main.RB[1]);
-    // What the pin hotkey leaves: the lock off, the timer on, the pointer's own position held.
-    h.desktop.pointer = {640, 480};
-    h.app.state.PinActive = true;
-    h.app.state.PinPoint = {640, 480};
-    h.app.tray.LockKurzor = false;
-    h.app.tray.Timer1.setEnabled(true);
+    h.app.tray.LockKurzorClick();
+    h.tick();
+    ASSERT_EQ(h.desktop.clip, (Rect{0, 0, 1280, 1024}));
+
+    // The pin hotkey where the pointer is: the lock goes off and the timer runs for the pin.
+    h.desktop.movePointer(640, 480);
+    ASSERT_TRUE(h.hotkeys.press(kCtrlBit | kAltBit | 'P'));
+    EXPECT_FALSE(h.app.tray.LockKurzor);
+    EXPECT_TRUE(h.app.tray.Timer1.enabled());
 
     h.tick();
     EXPECT_FALSE(h.app.tray.Timer1.enabled());

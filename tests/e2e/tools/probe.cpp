@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -160,6 +161,7 @@ std::string controlState(HWND h) {
     if (_wcsicmp(cls.c_str(), L"ComboBox") == 0) return ask(CB_GETCURSEL);
     if (_wcsicmp(cls.c_str(), L"ListBox") == 0) return ask(LB_GETCURSEL);
     if (_wcsicmp(cls.c_str(), TRACKBAR_CLASSW) == 0) return ask(TBM_GETPOS);
+    if (_wcsicmp(cls.c_str(), HOTKEY_CLASSW) == 0) return ask(HKM_GETHOTKEY);  // key | HOTKEYF_* << 8
     return "-";
 }
 
@@ -265,14 +267,123 @@ int cmdForeground() {
     return 0;
 }
 
+// The text a window holds behind WM_GETTEXT: for a tooltip window, the tip it shows.
+int cmdText(HWND h) {
+    if (!IsWindow(h)) return 1;
+    emit(quoted(controlText(h)));
+    return 0;
+}
+
+// A 32-bit top-down picture of `w` x `h` pixels; `bits` points at its pixels (0x00RRGGBB).
+struct Picture {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    DWORD* bits = nullptr;
+    int w = 0, h = 0;
+    Picture(int width, int height) : w(width), h(height) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* p = nullptr;
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<DWORD*>(p);
+        old = SelectObject(dc, bitmap);
+    }
+    ~Picture() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    DWORD at(int x, int y) const { return bits[y * w + x] & 0xFFFFFF; }
+};
+
+DWORD parseColor(const wchar_t* hex) { return static_cast<DWORD>(std::wcstoul(hex, nullptr, 16)) & 0xFFFFFF; }
+
+// Looks for TEXT, drawn in FACE at HEIGHT pixels in colour FG on BG (RRGGBB), within the screen
+// rectangle X Y W H; prints where the drawn text's ink starts on the screen.
+int cmdFindText(int x, int y, int w, int h, const std::wstring& face, int height, DWORD fg, DWORD bg,
+                const std::wstring& text) {
+    if (w <= 0 || h <= 0 || text.empty()) return 2;
+    Picture screen(w, h);
+    HDC desktop = GetDC(nullptr);
+    BitBlt(screen.dc, 0, 0, w, h, desktop, x, y, SRCCOPY);
+    ReleaseDC(nullptr, desktop);
+
+    HFONT font = CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+    SIZE extent{};
+    Picture drawn(1, 1);
+    {
+        HGDIOBJ oldFont = SelectObject(drawn.dc, font);
+        GetTextExtentPoint32W(drawn.dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(drawn.dc, oldFont);
+    }
+    Picture ink(extent.cx + 8, extent.cy + 8);
+    const COLORREF bgRef = RGB(bg >> 16, (bg >> 8) & 0xFF, bg & 0xFF);
+    HBRUSH brush = CreateSolidBrush(bgRef);
+    RECT all{0, 0, ink.w, ink.h};
+    FillRect(ink.dc, &all, brush);
+    DeleteObject(brush);
+    HGDIOBJ oldFont = SelectObject(ink.dc, font);
+    SetBkMode(ink.dc, TRANSPARENT);
+    SetTextColor(ink.dc, RGB(fg >> 16, (fg >> 8) & 0xFF, fg & 0xFF));
+    TextOutW(ink.dc, 4, 4, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    SelectObject(ink.dc, oldFont);
+    DeleteObject(font);
+
+    int left = ink.w, top = ink.h, right = -1, bottom = -1;
+    for (int j = 0; j < ink.h; ++j)
+        for (int i = 0; i < ink.w; ++i)
+            if (ink.at(i, j) != bg) {
+                left = std::min(left, i), right = std::max(right, i);
+                top = std::min(top, j), bottom = std::max(bottom, j);
+            }
+    if (right < 0) return 2;
+    const int pw = right - left + 1, ph = bottom - top + 1;
+    int best = pw * ph + 1, bestX = 0, bestY = 0;
+    for (int oy = 0; oy + ph <= h; ++oy) {
+        for (int ox = 0; ox + pw <= w; ++ox) {
+            int misses = 0;
+            for (int j = 0; j < ph && misses < best; ++j)
+                for (int i = 0; i < pw && misses < best; ++i)
+                    if (ink.at(left + i, top + j) != screen.at(ox + i, oy + j)) ++misses;
+            if (misses < best) best = misses, bestX = ox, bestY = oy;
+            if (best == 0) {
+                emit(std::to_string(x + ox) + " " + std::to_string(y + oy));
+                return 0;
+            }
+        }
+    }
+    // Not there: say how close the best place came, to tell a shift from a missing text.
+    emit("closest " + std::to_string(x + bestX) + " " + std::to_string(y + bestY) + " " + std::to_string(best) +
+         " of " + std::to_string(pw * ph));
+    return 1;
+}
+
+// The control that has the keyboard focus in the foreground window's thread.
+int cmdFocus() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(0, &info) || !info.hwndFocus) return 1;
+    emit(windowLine(info.hwndFocus) + " " + std::to_string(GetDlgCtrlID(info.hwndFocus)));
+    return 0;
+}
+
 int usage() {
     std::fputs(
-        "usage: probe clip | cursor | monitors | menu | foreground\n"
+        "usage: probe clip | cursor | monitors | menu | foreground | focus\n"
         "       probe find CLASS|- TITLE|-        (visible top-level windows; none: no lines, exit 0)\n"
         "       probe findall CLASS|- TITLE|-     (also hidden; adds a visible flag)\n"
         "       probe wait CLASS|- TITLE|- TIMEOUT_MS [gone] [hidden]   (hidden: also hidden windows)\n"
         "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
-        "       probe children HWND | layered HWND\n",
+        "       probe children HWND | layered HWND | text HWND\n"
+        "       probe findtext X Y W H FACE HEIGHT FG BG TEXT   (FG, BG: RRGGBB)\n",
         stderr);
     return 2;
 }
@@ -287,6 +398,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"cursor") return cmdCursor();
     if (cmd == L"monitors") return cmdMonitors();
     if (cmd == L"foreground") return cmdForeground();
+    if (cmd == L"focus") return cmdFocus();
     if (cmd == L"menu") return cmdFind(Filter{L"#32768", L"", true}) ? 0 : 1;
     if ((cmd == L"find" || cmd == L"findall") && argc == 4) {
         cmdFind(Filter{anyOr(argv[2]), anyOr(argv[3]), cmd == L"find"});
@@ -307,5 +419,9 @@ int wmain(int argc, wchar_t** argv) {
                             static_cast<DWORD>(std::wcstoul(argv[5], nullptr, 10)));
     if (cmd == L"children" && argc == 3) return cmdChildren(parseHandle(argv[2]));
     if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
+    if (cmd == L"text" && argc == 3) return cmdText(parseHandle(argv[2]));
+    if (cmd == L"findtext" && argc == 11)
+        return cmdFindText(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), argv[6], _wtoi(argv[7]),
+                           parseColor(argv[8]), parseColor(argv[9]), argv[10]);
     return usage();
 }

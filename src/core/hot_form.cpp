@@ -1,0 +1,209 @@
+#include "core/hot_form.h"
+
+#include <memory>
+
+#include "core/app.h"
+#include "core/print_layout.h"
+
+namespace zorvane {
+namespace {
+
+std::string SlotKey(int slot) { return "HotKey" + std::to_string(slot); }
+
+}  // namespace
+
+HotKeyComponent::~HotKeyComponent() {
+    if (registered_) system_.unregisterHotKey(slot_);
+}
+
+void HotKeyComponent::SetKey(TShortCut key) {
+    if (key == key_) return;
+    if (registered_) {
+        system_.unregisterHotKey(slot_);
+        registered_ = false;
+    }
+    key_ = key;
+    if (key_ != 0) registered_ = system_.registerHotKey(slot_, key_);
+}
+
+void HotKeyComponent::HotKeyMessage() {
+    if (registered_ && OnHotKey) OnHotKey();
+}
+
+HotForm::HotForm(App& app)
+    : fisHotKey{{{app.hotkeys, 1}, {app.hotkeys, 2}, {app.hotkeys, 3}, {app.hotkeys, 4}, {app.hotkeys, 5}}},
+      app_(app) {
+    fisHotKey[0].OnHotKey = [this] { fisHotKey1HotKey(); };
+    fisHotKey[1].OnHotKey = [this] { fisHotKey2HotKey(); };
+    fisHotKey[2].OnHotKey = [this] { fisHotKey3HotKey(); };
+    fisHotKey[3].OnHotKey = [this] { fisHotKey4HotKey(); };
+    fisHotKey[4].OnHotKey = [this] { fisHotKey5HotKey(); };
+}
+
+void HotForm::FormActivate() {
+    if (app_.ui.isVisible(WindowId::Hot)) app_.ui.bringToFront(WindowId::Hot);
+    loadSettings();
+}
+
+void HotForm::loadSettings() {
+    IniFile ini = app_.HotkeyFile();
+    for (int slot = 1; slot <= kHotkeySlotCount; ++slot) {
+        // The default is for a missing key only: an empty value is no shortcut, slot 1 too.
+        std::string text = ini.ReadString("Options", SlotKey(slot), slot == 1 ? "Ctrl+Alt+I" : "None");
+        TShortCut key = TextToShortCut(text, app_.keyNames);
+        fisHotKey[slot - 1].SetKey(key);
+        HotKey[slot - 1] = key;
+    }
+    app_.ui.refresh(WindowId::Hot);
+}
+
+void HotForm::xig1Click() {
+    // The result is set first: the window closes even when the save below fails.
+    modalResult = kModalOk;
+    XiButton7Click();
+}
+
+void HotForm::XiButton7Click() {
+    for (int i = 0; i < kHotkeySlotCount; ++i) fisHotKey[i].SetKey(HotKey[i]);
+    IniFile ini = app_.HotkeyFile();
+    for (int slot = 1; slot <= kHotkeySlotCount; ++slot)
+        ini.WriteString("Options", SlotKey(slot), RegisteredText(slot));
+    ini.UpdateFile();
+}
+
+void HotForm::XiButton4Click() { modalResult = kModalCancel; }
+
+std::string HotForm::RegisteredText(int slot) const {
+    return ShortCutToText(fisHotKey[slot - 1].Key(), app_.keyNames);
+}
+
+void HotForm::xiPrintClick() {
+    if (!app_.printer.setup()) return;
+    auto key = [&](int slot) {
+        std::string text = RegisteredText(slot);
+        return text.empty() ? std::string("None") : text;
+    };
+    LocalTimeText now = app_.clock.now();
+    Memo1 = {
+        " ",
+        "Zorvane - ShortCuts    ( " + now.shortDate + " " + now.longTime + " )",
+        std::string(56, '_'),
+        " ",
+        "  " + key(1) + " : Lock / Unlock Cursor ",
+        " ",
+        "  " + key(3) + " : Lock Cursor ",
+        " ",
+        "  " + key(4) + " : Unlock Cursor ",
+        " ",
+        "  " + key(2) + " : Select area and Lock  ",
+        " ",
+        "  " + key(5) + " : Lock/Unlock Cursor to Current Position  ",
+        " ",
+        " ",
+    };
+    PrintStrings(Memo1);
+}
+
+void HotForm::PrintStrings(const std::vector<std::string>& lines) {
+    bool failed = false;
+    std::unique_ptr<PrintJob> job;
+    try {
+        job = app_.printer.startJob(kSheetDocumentName, kSheetFontPoints);
+    } catch (const PrintError&) {
+        failed = true;
+    }
+    if (job) {
+        try {
+            PrintLines(lines, *job);
+        } catch (const PrintError&) {
+            failed = true;
+        }
+        // Whatever was written goes to the printer, also after a failed line.
+        try {
+            job->end();
+        } catch (const PrintError&) {
+            failed = true;
+        }
+    }
+    if (failed) app_.ui.messageBox("Error Printing text.", "Zorvane");
+}
+
+void HotForm::HotKeyMessage(int slot) {
+    if (slot >= 1 && slot <= kHotkeySlotCount) fisHotKey[slot - 1].HotKeyMessage();
+}
+
+void HotForm::EndPin() {
+    LockState& s = app_.state;
+    if (!s.PinActive) return;
+    app_.desktop.releaseClip();
+    s.PinActive = false;
+}
+
+void HotForm::fisHotKey1HotKey() {
+    EndPin();
+    app_.tray.LockKurzorClick();
+}
+
+void HotForm::fisHotKey2HotKey() {
+    EndPin();
+    // A second press while the grab is up would open a grab inside the grab and then toggle
+    // the lock twice; the grab on screen is the one the user answers.
+    if (app_.ui.isVisible(WindowId::Grab)) return;
+    app_.tray.SelectareaLock1Click();
+}
+
+void HotForm::fisHotKey3HotKey() {
+    TrayForm& tray = app_.tray;
+    EndPin();
+    std::optional<int> mode = app_.main.CurrentMode();
+    if (!mode) {
+        tray.LockKurzor = false;
+        app_.desktop.releaseClip();
+        return;
+    }
+    tray.setTooltip(ModeName(*mode) + " [ Lock ]");
+    tray.LockKurzor = true;
+    tray.Timer1.setEnabled(true);
+    if (tray.SelectArea) app_.state.OverlayActive = true;
+    try {
+        tray.RisiKvadrat();
+    } catch (...) {
+        // The lock stays on without the overlay.
+    }
+}
+
+void HotForm::fisHotKey4HotKey() {
+    TrayForm& tray = app_.tray;
+    EndPin();
+    app_.ui.hide(WindowId::Trans);
+    app_.ui.hide(WindowId::Close);
+    std::optional<int> mode = app_.main.CurrentMode();
+    tray.LockKurzor = false;
+    app_.desktop.releaseClip();
+    if (!mode) return;
+    tray.setTooltip(ModeName(*mode) + " [ Unlock ]");
+    tray.Timer1.setEnabled(false);
+}
+
+void HotForm::fisHotKey5HotKey() {
+    LockState& s = app_.state;
+    Desktop& desk = app_.desktop;
+    if (s.PinActive) {
+        app_.ui.hide(WindowId::Trans);
+        desk.releaseClip();
+        s.PinActive = false;
+        // Freed before the pin's first tick, the timer would still run that tick and clip a
+        // monitor or window mode with the lock off, leaving the pointer confined.
+        if (!app_.tray.LockKurzor) app_.tray.Timer1.setEnabled(false);
+        return;
+    }
+    app_.tray.LockKurzor = false;
+    desk.releaseClip();
+    app_.ui.hide(WindowId::Trans);
+    s.PinPoint = desk.cursorPos();
+    s.PinActive = true;
+    desk.clipCursor(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
+    app_.tray.Timer1.setEnabled(true);
+}
+
+}  // namespace zorvane

@@ -1,0 +1,100 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/platform.h"
+#include "core/shortcut_text.h"
+#include "core/ui.h"
+
+namespace zorvane {
+
+class App;
+
+// One system-wide hotkey: keeps its combination registered and runs OnHotKey when the
+// system reports it. A refused registration is silent; the component keeps its Key.
+class HotKeyComponent {
+public:
+    HotKeyComponent(Hotkeys& system, int slot) : system_(system), slot_(slot) {}
+    ~HotKeyComponent();  // released at exit
+    HotKeyComponent(const HotKeyComponent&) = delete;
+    HotKeyComponent& operator=(const HotKeyComponent&) = delete;
+
+    TShortCut Key() const { return key_; }
+    // A different value unregisters the old combination and registers the new one; the
+    // same value again changes nothing. 0 is never registered, so it can never fire.
+    void SetKey(TShortCut key);
+    bool registered() const { return registered_; }
+
+    std::function<void()> OnHotKey;
+    // The system reported the combination.
+    void HotKeyMessage();
+
+private:
+    Hotkeys& system_;
+    int slot_;
+    TShortCut key_ = 0;
+    bool registered_ = false;
+};
+
+inline constexpr int kHotkeySlotCount = 5;
+
+// The rows of the Shortcuts window, top to bottom: slot 2 sits in the fourth row.
+struct HotkeyRow {
+    int slot;
+    const char* label;
+};
+inline constexpr HotkeyRow kHotkeyRows[] = {
+    {1, "Lock / Unlock Cursor"},
+    {3, "Lock Cursor"},
+    {4, "Unlock Cursor"},
+    {2, "Select area and Lock "},
+    {5, "Lock/Unlock Cursor to Current Position "},
+};
+
+inline constexpr int kSheetFontPoints = 12;
+inline constexpr const char* kSheetDocumentName = "Zorvane - ShortCuts";
+
+// The Shortcuts window: the five hotkey slots, their storage in the Hotkey file, their
+// actions and the printed sheet. Slot n is index n - 1 of the arrays.
+class HotForm {
+public:
+    explicit HotForm(App& app);
+
+    // What the entry controls HotKey1..HotKey5 hold; they differ from the registered
+    // shortcuts while the user edits.
+    std::array<TShortCut, kHotkeySlotCount> HotKey{};
+    // fisHotKey1..fisHotKey5: the registered shortcuts.
+    std::array<HotKeyComponent, kHotkeySlotCount> fisHotKey;
+    // The sheet's lines, as last printed.
+    std::vector<std::string> Memo1;
+    int modalResult = kModalNone;
+
+    void FormCreate() { loadSettings(); }
+    void FormActivate();
+    void loadSettings();
+    void xig1Click();       // "OK"
+    void XiButton7Click();  // applies the entries and writes the Hotkey file
+    void XiButton4Click();  // "Cancel"
+    void CloseBox() { XiButton4Click(); }
+    void xiPrintClick();    // "Print Shortcuts"
+    void PrintStrings(const std::vector<std::string>& lines);
+
+    void fisHotKey1HotKey();  // toggle the lock
+    void fisHotKey2HotKey();  // select an area and lock
+    void fisHotKey3HotKey();  // lock
+    void fisHotKey4HotKey();  // unlock
+    void fisHotKey5HotKey();  // pin the pointer, or free it
+
+    // The system reported the combination of slot 1..5.
+    void HotKeyMessage(int slot);
+    // The text of the shortcut registered for slot 1..5.
+    std::string RegisteredText(int slot) const;
+
+private:
+    void EndPin();
+    App& app_;
+};
+
+}  // namespace zorvane

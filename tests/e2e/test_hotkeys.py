@@ -1,0 +1,257 @@
+"""The five system-wide hotkeys, the Shortcuts window and the printed shortcut sheet — the real
+exe under Wine, keys pressed on the X server, the sheet printed on a real CUPS PDF printer."""
+
+import datetime
+import re
+import time
+
+import pytest
+
+import cups_pdf
+import harness
+import zorvane as z
+from harness import MENU_BORDER, MENU_ITEM_H, Rect
+
+MONITOR_1 = Rect(0, 0, 1280, 1024)
+# The menu's skin: the texts the menu draws, in white on its grey.
+MENU_FONT = ("Segoe UI", 13, "ffffff", "525252")
+
+
+def hotkey_file(sc) -> harness.CIDict:
+    return sc.read_ini(sc.settings_dir() / "Zorvane.set")
+
+
+def clip_stays(sc, rect, seconds: float = 0.5) -> None:
+    """The clip is `rect` now and still after a few supervision ticks."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        assert sc.clip() == rect
+        time.sleep(0.1)
+
+
+@pytest.mark.layout("dual")
+def test_ctrl_alt_i_locks_and_frees_also_with_the_lock_area_dialog_open(scenario):
+    z.start(scenario)
+    free = z.screen_rect(scenario)
+    scenario.xfocus()
+    scenario.key("ctrl+alt+i")
+    z.wait_clip(scenario, MONITOR_1)
+    x, _ = z.pointer_after_move(scenario, 1800, 300)
+    assert x <= 1279
+    scenario.key("ctrl+alt+i")
+    z.wait_clip(scenario, free)
+    assert z.pointer_after_move(scenario, 1800, 300) == (1800, 300)
+
+    # With the lock-area dialog open and holding the keyboard, the key still reaches Zorvane;
+    # the dialog keeps the pointer free while the area is being chosen, and stays open.
+    z.menu(scenario, z.SETTINGS)
+    scenario.wait_window("Tfmain")
+    scenario.xfocus("^   Zorvane$")
+    scenario.key("ctrl+alt+i")
+    clip_stays(scenario, free)
+    assert scenario.find("Tfmain")
+    z.click_control(scenario, "Tfmain", "OK")
+    scenario.wait_gone("Tfmain")
+    scenario.xfocus()
+    scenario.key("ctrl+alt+i")
+    z.wait_clip(scenario, MONITOR_1)
+    scenario.key("ctrl+alt+i")
+    z.wait_clip(scenario, free)
+
+
+def test_menu_shows_the_shortcut_right_of_lock_unlock_cursor(scenario):
+    z.start(scenario)
+    scenario.tray_click(3)
+    menu = scenario.menu_rect()
+
+    def find(text: str, item: int):
+        top = menu.top + MENU_BORDER + MENU_ITEM_H * item
+        rc, out = scenario.probe_rc("findtext", menu.left, top, menu.width, MENU_ITEM_H, *MENU_FONT, text)
+        return tuple(map(int, out.split())) if rc == 0 else None
+
+    caption = find("Lock / Unlock cursor", 1)
+    shortcut = find("Ctrl+Alt+I", 1)
+    assert caption and shortcut, (caption, shortcut)
+    assert shortcut[0] > caption[0] + 120  # at the right of the item, not in its caption
+    assert shortcut[0] > menu.left + menu.width // 2
+    # Slot 2 holds no shortcut: "Select area and Lock " shows none.
+    assert find("Select area and Lock", 0)
+    assert find("Ctrl+Alt+I", 0) is None
+    scenario.key("Escape")
+
+
+def test_pin_and_lock_keys_set_in_the_shortcuts_window(scenario):
+    # The area takes in the tray corner, so the tray's tip can be read while locked.
+    area = Rect(600, 500, 1280, 1024)
+    z.start(scenario, {"Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}, "General": {"GoGo": 0}})
+    z.open_shortcuts(scenario)
+    assert z.hotkey_entry(scenario, 1).state == ord("I") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8
+    z.type_hotkey(scenario, 5, "ctrl+alt+p")
+    z.type_hotkey(scenario, 3, "ctrl+alt+l")
+    z.type_hotkey(scenario, 4, "ctrl+alt+u")
+    assert z.hotkey_entry(scenario, 5).state == ord("P") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8
+    z.click_control(scenario, "TFHOT", "OK")
+    scenario.wait_gone("TFHOT")
+    stored = hotkey_file(scenario)["Options"]
+    assert dict(stored) == {"hotkey1": "Ctrl+Alt+I", "hotkey2": "", "hotkey3": "Ctrl+Alt+L",
+                            "hotkey4": "Ctrl+Alt+U", "hotkey5": "Ctrl+Alt+P"}
+    free = z.screen_rect(scenario)
+
+    # The pin: the pointer stays where it was, whatever the mouse does, until the key again.
+    scenario.mouse_move(400, 300)
+    scenario.key("ctrl+alt+p")
+    z.wait_clip(scenario, (400, 300, 401, 301))
+    assert z.pointer_after_move(scenario, 900, 800) == (400, 300)
+    assert z.pointer_after_move(scenario, 10, 10) == (400, 300)
+    scenario.key("ctrl+alt+p")
+    z.wait_clip(scenario, free)
+    assert z.pointer_after_move(scenario, 900, 800) == (900, 800)
+
+    # Lock and unlock, each with its own tip.
+    scenario.key("ctrl+alt+l")
+    z.wait_clip(scenario, area)
+    assert z.pointer_after_move(scenario, 100, 100) == (600, 500)
+    assert z.tray_tooltip(scenario, "User defined [ Lock ]") == "User defined [ Lock ]"
+    scenario.key("ctrl+alt+u")
+    z.wait_clip(scenario, free)
+    assert z.tray_tooltip(scenario, "User defined [ Unlock ]") == "User defined [ Unlock ]"
+    assert z.pointer_after_move(scenario, 100, 100) == (100, 100)
+
+    # While the lock-area dialog is open, the keys are heard: lock, then unlock sets its tip.
+    scenario.key("ctrl+alt+l")
+    z.wait_clip(scenario, area)
+    z.menu(scenario, z.SETTINGS)
+    scenario.wait_window("Tfmain")
+    scenario.key("ctrl+alt+u")
+    assert z.tray_tooltip(scenario, "User defined [ Unlock ]") == "User defined [ Unlock ]"
+    assert scenario.find("Tfmain")
+
+
+def test_shortcuts_window_keyboard_and_cancel(scenario):
+    z.start(scenario)
+    z.open_shortcuts(scenario)
+    # Tab walks the entry controls top to bottom, slots 1, 3, 4, 2, 5, and never the buttons.
+    z.click_win(scenario, z.hotkey_entry(scenario, 1).rect)
+    order = [z.focused_id(scenario)]
+    for _ in range(5):
+        scenario.key("Tab")
+        harness._poll(lambda: z.focused_id(scenario) != order[-1], 5, 0.05, "the focus to move")
+        order.append(z.focused_id(scenario))
+    assert order == [z.HOTKEY_ENTRY_ID + s for s in (1, 3, 4, 2, 5, 1)]
+
+    # Neither Enter nor Esc closes it; an edit left by "Cancel" is gone on the next opening.
+    z.type_hotkey(scenario, 1, "ctrl+alt+k")
+    assert z.hotkey_entry(scenario, 1).state == ord("K") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8
+    scenario.key("Return")
+    scenario.key("Escape")
+    time.sleep(0.5)
+    assert scenario.find("TFHOT")
+    z.click_control(scenario, "TFHOT", "Cancel")
+    scenario.wait_gone("TFHOT")
+    assert not (scenario.settings_dir() / "Zorvane.set").exists()
+    z.open_shortcuts(scenario)
+    assert z.hotkey_entry(scenario, 1).state == ord("I") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8
+    # The registered key is still Ctrl+Alt+I: it never reaches the entry control, it locks.
+    z.click_win(scenario, z.hotkey_entry(scenario, 2).rect)
+    scenario.key("ctrl+alt+i")
+    assert z.tray_tooltip(scenario, "Monitor 1 [Locked]") == "Monitor 1 [Locked]"
+    assert z.hotkey_entry(scenario, 2).state == 0
+
+
+@pytest.mark.layout("dual")
+def test_combination_held_by_another_program(scenario):
+    log = scenario.dir / "holder.log"
+    # MOD_ALT | MOD_CONTROL and 'I', registered before Zorvane starts.
+    scenario.run_exe(harness.PROBE_EXE.parent / "hotkey_holder.exe", "3", str(ord("I")),
+                     "Z:" + str(log).replace("/", "\\"))
+    scenario.wait_window("ZvHotkeyHolder", "hotkey held", hidden=True)
+    z.start(scenario)
+    # Silently: no message box of any kind.
+    assert scenario.find("#32770") == []
+    free = z.screen_rect(scenario)
+
+    scenario.xfocus()
+    scenario.key("ctrl+alt+i")
+    harness._poll(lambda: log.exists() and log.read_text().count("pressed") == 1, 10, 0.1,
+                  "the other program to hear the key")
+    clip_stays(scenario, free)
+
+    # The slot keeps, shows and saves its shortcut.
+    z.open_shortcuts(scenario)
+    assert z.hotkey_entry(scenario, 1).state == ord("I") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8
+    z.click_control(scenario, "TFHOT", "OK")
+    scenario.wait_gone("TFHOT")
+    assert hotkey_file(scenario)["Options"]["HotKey1"] == "Ctrl+Alt+I"
+    # The other slots still work: the menu's lock item takes over.
+    z.menu(scenario, z.LOCK)
+    z.wait_clip(scenario, MONITOR_1)
+
+
+@pytest.fixture
+def pdf_printer():
+    with cups_pdf.pdf_printer() as printer:
+        yield printer
+
+
+def _sheet_lines(text: str) -> list[str]:
+    return [" ".join(line.split()) for line in text.splitlines() if line.strip()]
+
+
+def test_print_shortcuts_on_a_pdf_printer(scenario, pdf_printer):
+    # Wine takes the CUPS default printer as its own; the user's own date and time formats.
+    scenario.env["PRINTER"] = pdf_printer.name
+    scenario.reg_add(r"HKCU\Control Panel\International", "sShortDate", "dd.MM.yyyy")
+    scenario.reg_add(r"HKCU\Control Panel\International", "sTimeFormat", "HH:mm:ss")
+    z.start(scenario)
+    z.open_shortcuts(scenario)
+    known = pdf_printer.jobs()
+
+    def printer_setup(answer: str) -> None:
+        z.click_control(scenario, "TFHOT", "Print Shortcuts")
+        scenario.wait_window("#32770", "Print Setup", timeout=20)
+        scenario.xfocus("^shell - Wine desktop$")
+        scenario.key(answer)
+        scenario.wait_gone("#32770", "Print Setup", timeout=20)
+
+    printer_setup("Escape")  # cancelled: nothing is printed
+    before = datetime.datetime.now().replace(microsecond=0)
+    printer_setup("Return")
+    job, pdf = pdf_printer.wait_job(known)
+    after = datetime.datetime.now()
+    assert pdf_printer.jobs() == known + [job]  # the cancelled set-up made no job
+    try:
+        lines = _sheet_lines(pdf_printer.text(pdf))
+    finally:
+        pdf.unlink()
+    m = re.fullmatch(r"Zorvane - ShortCuts \( (\d\d\.\d\d\.\d{4}) (\d\d:\d\d:\d\d) \)", lines[0])
+    assert m, lines[0]
+    printed = datetime.datetime.strptime(" ".join(m.groups()), "%d.%m.%Y %H:%M:%S")
+    assert before <= printed <= after
+    assert lines[1:] == [
+        "_" * 56,
+        "Ctrl+Alt+I : Lock / Unlock Cursor",
+        "None : Lock Cursor",
+        "None : Unlock Cursor",
+        "None : Select area and Lock",
+        "None : Lock/Unlock Cursor to Current Position",
+    ]
+    # The window is still open for more.
+    assert scenario.find("TFHOT")
+
+
+def test_printer_that_refuses_the_job_gives_the_error_box(scenario, pdf_printer):
+    pdf_printer.refuse_jobs()
+    scenario.env["PRINTER"] = pdf_printer.name
+    z.start(scenario)
+    z.open_shortcuts(scenario)
+    z.click_control(scenario, "TFHOT", "Print Shortcuts")
+    scenario.wait_window("#32770", "Print Setup", timeout=20)
+    scenario.xfocus("^shell - Wine desktop$")
+    scenario.key("Return")
+    scenario.wait_gone("#32770", "Print Setup", timeout=20)
+    box = scenario.wait_window("#32770", "Zorvane", timeout=20)
+    assert "Error Printing text." in [c.text for c in scenario.children(box.hwnd)]
+    z.click_control(scenario, "#32770", "OK")
+    scenario.wait_gone("#32770", "Zorvane")
+    assert pdf_printer.jobs() == []
+    assert scenario.find("TFHOT")
