@@ -222,3 +222,16 @@ def dialog_state(sc: Scenario) -> tuple[dict[str, int | None], str]:
     boxes = {c.text: c.state for c in kids if c.text in MODE_BOXES}
     label1 = next(c.text for c in kids if c.id == LABEL1_ID)
     return boxes, label1
+
+
+def lock_to_window(sc: Scenario, title: str) -> None:
+    """Picks the window with this title in the picker, confirms the Windows application mode and
+    locks from the tray menu; returns once the clip holds the window."""
+    open_picker(sc)
+    card = next(c for c in picker_cards(sc) if c.title == title.upper())
+    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))  # on its icon
+    sc.wait_gone("TFselectWindow")
+    click_control(sc, "Tfmain", "OK")
+    sc.wait_gone("Tfmain")
+    menu(sc, LOCK)
+    wait_clip(sc, sc.wait_window(title=title).rect)
