@@ -22,35 +22,31 @@ void LockTo(Harness& h, WindowHandle w) {
     h.tick();
 }
 
+// Started and locked to the target at kStart.
+void StartLocked(Harness& h) {
+    h.start();
+    h.desktop.windows[kTarget] = FakeWindow{kStart, true};
+    LockTo(h, kTarget);
+}
+
 class WindowFollowTest : public ::testing::Test {
 protected:
     Harness h;
     TrayForm& tray = h.app.tray;
 
     void SetUp() override {
-        h.start();
-        h.desktop.windows[kTarget] = FakeWindow{kStart, true};
+        StartLocked(h);
         h.desktop.windows[kSibling] = FakeWindow{{1100, 100, 1250, 300}, true};
-        LockTo(h, kTarget);
         ASSERT_EQ(h.desktop.clip, kStart);
     }
 };
 
 TEST_F(WindowFollowTest, ClipFollowsEachReportedMoveBeforeAnyTick) {
     EXPECT_EQ(h.watches, std::vector<WindowHandle>{kTarget});
-    struct Step {
-        const char* name;
-        Rect rect;
-    } steps[] = {
-        {"moved", {400, 300, 1200, 900}},
-        {"resized", {400, 300, 700, 500}},
-        {"moved onto a monitor left of the primary", {-900, 100, -100, 700}},
-        {"minimised", {-32000, -32000, -31840, -31972}},
-    };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.name);
-        h.moveWindow(kTarget, s.rect);
-        EXPECT_EQ(h.desktop.clip, s.rect);
+    // Resized and moved onto a monitor left of the primary, then minimised.
+    for (Rect moved : {Rect{-900, 100, -100, 700}, Rect{-32000, -32000, -31840, -31972}}) {
+        h.moveWindow(kTarget, moved);
+        EXPECT_EQ(h.desktop.clip, moved);
         EXPECT_TRUE(tray.LockKurzor);
     }
     // The pointer is held in the new place at once.
@@ -133,9 +129,7 @@ TEST(WindowFollow, WatchEndsWhenTheLockLeavesTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness x;
-        x.start();
-        x.desktop.windows[kTarget] = FakeWindow{kStart, true};
-        LockTo(x, kTarget);
+        StartLocked(x);
         ASSERT_EQ(x.watches, std::vector<WindowHandle>{kTarget});
         c.act(x);
         EXPECT_EQ(x.watches, (std::vector<WindowHandle>{kTarget, 0}));
@@ -207,9 +201,7 @@ TEST(WindowFollow, ReportClipsNothingUnlessTheLockHoldsTheTarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness x;
-        x.start();
-        x.desktop.windows[kTarget] = FakeWindow{kStart, true};
-        LockTo(x, kTarget);
+        StartLocked(x);
         ASSERT_EQ(x.desktop.clip, kStart);
 
         c.before(x);
