@@ -54,13 +54,15 @@ public:
     void Timer1Timer();
     // The system reported that `w` moved: the clip catches up with the target at once.
     void TargetMoved(WindowHandle w);
+    // Watches the target exactly while the lock holds the pointer in it; for whatever switches
+    // the lock or the mode outside the handlers here (the next tick would do it otherwise).
+    void WatchTarget();
     void RisiKvadrat();
 
     void setTooltip(const std::string& text);
 
 private:
     void LoseTarget();
-    void WatchTarget();
     App& app_;
 };
 
