@@ -129,7 +129,10 @@ void HotForm::PrintStrings(const std::vector<std::string>& lines) {
 }
 
 void HotForm::HotKeyMessage(int slot) {
-    if (slot >= 1 && slot <= kHotkeySlotCount) fisHotKey[slot - 1].HotKeyMessage();
+    if (slot < 1 || slot > kHotkeySlotCount) return;
+    fisHotKey[slot - 1].HotKeyMessage();
+    // Lock, unlock and pin switch the lock without the toggle: the move watch follows suit.
+    app_.tray.WatchTarget();
 }
 
 void HotForm::EndPin() {

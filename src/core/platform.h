@@ -161,4 +161,23 @@ private:
     bool enabled_ = false;
 };
 
+// The window whose moves the model wants reported at once, where the system reports them: the
+// model names it, the view binds it to the system's event hook and hands every report back.
+// Reports may name other windows of the same program; a system that reports nothing leaves
+// the model to its timer.
+class WindowEvents {
+public:
+    void watch(WindowHandle target) {
+        if (target == watched_) return;
+        watched_ = target;
+        if (onChange) onChange(target);
+    }
+    void stopWatching() { watch(0); }
+    WindowHandle watched() const { return watched_; }
+    std::function<void(WindowHandle)> onChange;  // the window now watched, 0 for none
+
+private:
+    WindowHandle watched_ = 0;
+};
+
 }  // namespace zorvane

@@ -76,6 +76,7 @@ void TrayForm::Close1Click() {
     if (!app_.Guard([&] { FormCloseQuery(); })) return;
     // Nobody may be left with a trapped pointer once the utility is gone.
     Timer1.setEnabled(false);
+    TargetEvents.stopWatching();
     app_.desktop.releaseClip();
     exitRequested = true;
 }
@@ -203,6 +204,7 @@ void TrayForm::LockKurzorClick() {
         LockKurzor = true;
     }
     Timer1.setEnabled(LockKurzor);
+    WatchTarget();
     if (!LockKurzor) {
         app_.desktop.releaseClip();
         app_.ui.hide(WindowId::Trans);
@@ -232,8 +234,28 @@ void TrayForm::LoseTarget() {
     app_.ui.refresh(WindowId::Main);
     setTooltip("No selection [Unlocked]");
     Timer1.setEnabled(false);
+    WatchTarget();
     app_.ui.processMessages();
     app_.desktop.releaseClip();
+}
+
+// Moves are watched exactly while the lock holds the pointer in a window; every change of the
+// lock, the mode or the target passes here or through the next tick.
+void TrayForm::WatchTarget() {
+    WindowHandle target = app_.state.TargetWindow;
+    if (LockKurzor && app_.main.RB[3] && target) TargetEvents.watch(target);
+    else TargetEvents.stopWatching();
+}
+
+// Only re-applies the clip the tick would leave; a window gone or hidden, and everything
+// else, stays the tick's to handle.
+void TrayForm::TargetMoved(WindowHandle w) {
+    WatchTarget();  // a report that outlived the lock ends the watch
+    LockState& s = app_.state;
+    if (w != s.TargetWindow || !LockKurzor || !s.EnforceLock || !app_.main.RB[3] || s.PinActive) return;
+    Desktop& desk = app_.desktop;
+    std::optional<Rect> rect = desk.windowRect(w);
+    if (rect && desk.isWindowVisible(w)) desk.clipCursor(*rect);
 }
 
 void TrayForm::Timer1Timer() {
@@ -248,6 +270,7 @@ void TrayForm::Timer1Timer() {
     }
     if (app_.ui.isVisible(WindowId::Main)) s.EnforceLock = false;
     if (!LockKurzor) Timer1.setEnabled(false);
+    WatchTarget();
 
     if (s.EnforceLock && dlg.CurrentMode()) {
         std::optional<Rect> rect;

@@ -28,6 +28,8 @@ public:
     int32_t displayOptions = 0;
     bool exitRequested = false;  // "Exit" went through: end the message loop
     Timer Timer1{125};
+    // Moves of the target window, watched while the lock holds the pointer in it.
+    WindowEvents TargetEvents;
 
     void FormCreate();
     void StartLoadSettings();
@@ -58,6 +60,11 @@ public:
     void Setcursorarea1Click();
     void SelectareaLock1Click();
     void Timer1Timer();
+    // The system reported that `w` moved: the clip catches up with the target at once.
+    void TargetMoved(WindowHandle w);
+    // Watches the target exactly while the lock holds the pointer in it; for whatever switches
+    // the lock or the mode outside the handlers here (the next tick would do it otherwise).
+    void WatchTarget();
     void RisiKvadrat();
 
     void setTooltip(const std::string& text);

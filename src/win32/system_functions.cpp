@@ -17,6 +17,10 @@ SystemFunctions LoadAll() {
     Load(f.SetProcessDpiAwarenessContext, user32, "SetProcessDpiAwarenessContext");
     Load(f.QueryFullProcessImageNameW, kernel32, "QueryFullProcessImageNameW");
     Load(f.DwmGetWindowAttribute, dwmapi, "DwmGetWindowAttribute");
+#ifndef ZORVANE_NO_WINDOW_EVENTS  // the follow benchmark's build without the hook
+    Load(f.SetWinEventHook, user32, "SetWinEventHook");
+    Load(f.UnhookWinEvent, user32, "UnhookWinEvent");
+#endif
     return f;
 }
 

@@ -10,6 +10,8 @@ struct SystemFunctions {
     BOOL(WINAPI* SetProcessDpiAwarenessContext)(HANDLE) = nullptr;
     BOOL(WINAPI* QueryFullProcessImageNameW)(HANDLE, DWORD, LPWSTR, PDWORD) = nullptr;
     HRESULT(WINAPI* DwmGetWindowAttribute)(HWND, DWORD, PVOID, DWORD) = nullptr;
+    HWINEVENTHOOK(WINAPI* SetWinEventHook)(DWORD, DWORD, HMODULE, WINEVENTPROC, DWORD, DWORD, DWORD) = nullptr;
+    BOOL(WINAPI* UnhookWinEvent)(HWINEVENTHOOK) = nullptr;
 };
 const SystemFunctions& System();
 

@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "handles.h"
 #include "window.h"
+#include "window_events_win.h"
 
 namespace zorvane::win {
 
@@ -41,6 +42,7 @@ private:
     UINT taskbarCreated_ = 0;
     UniqueIcon trayIcon_;
     UniqueFont menuFont_;
+    WindowEventHook targetHook_{app_};
 };
 
 }  // namespace zorvane::win

@@ -20,10 +20,11 @@ def windows_path(path) -> str:
 
 class Fixture:
     """A copy of the fixture program under the scenario's "apps" folder, with these windows
-    (title, outer rectangle), numbered in this order for its commands."""
+    (title, outer rectangle), numbered in this order for its commands. With `announce_moves`
+    its windows raise the location-change event of each move themselves, as Windows does."""
 
     def __init__(self, sc: harness.Scenario, windows: list[tuple[str, Rect]], plain: bool = False,
-                 name: str | None = None):
+                 name: str | None = None, announce_moves: bool = False):
         source = TOOLS / ("fixture_windows_plain.exe" if plain else "fixture_windows.exe")
         folder = sc.dir / "apps"
         folder.mkdir(exist_ok=True)
@@ -32,7 +33,8 @@ class Fixture:
         shutil.copy(source, self.exe)
         self.commands = folder / f"{self.exe.stem}.commands"
         args = [f"{r.left},{r.top},{r.width},{r.height},{title}" for title, r in windows]
-        sc.run_exe(self.exe, "--commands", windows_path(self.commands), *args)
+        options = ["--announce-moves"] if announce_moves else []
+        sc.run_exe(self.exe, "--commands", windows_path(self.commands), *options, *args)
         wanted = sorted(title for title, _ in windows)
 
         def all_open():

@@ -294,3 +294,16 @@ def focused_id(sc: Scenario) -> int | None:
     """The control id of the keyboard focus in the foreground window."""
     rc, out = sc.probe_rc("focus")
     return int(out.split()[-1]) if rc == 0 else None
+
+
+def lock_to_window(sc: Scenario, title: str) -> None:
+    """Picks the window with this title in the picker, confirms the Windows application mode and
+    locks from the tray menu; returns once the clip holds the window."""
+    open_picker(sc)
+    card = next(c for c in picker_cards(sc) if c.title == title.upper())
+    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))  # on its icon
+    sc.wait_gone("TFselectWindow")
+    click_control(sc, "Tfmain", "OK")
+    sc.wait_gone("Tfmain")
+    menu(sc, LOCK)
+    wait_clip(sc, sc.wait_window(title=title).rect)

@@ -484,12 +484,26 @@ public:
             printer,
             clock};
 
+    // The system's reports of window moves, bound as the tray's view binds them. Each change of
+    // the watched window, 0 for none.
+    std::vector<WindowHandle> watches;
+    bool reportsMoves = true;  // false: a system that never reports a move (Wine)
+
     Harness() {
         desktop.appData = folder.path();
         desktop.system = &windows;
         ui.app = &app;
         // A press reaches the slot's window, whose procedure guards the action.
         hotkeys.deliver = [this](int slot) { app.Guard([&] { app.hot.HotKeyMessage(slot); }); };
+        app.tray.TargetEvents.onChange = [this](WindowHandle w) { watches.push_back(w); };
+    }
+
+    // Another program moves or resizes one of its windows. While a window is watched the system
+    // reports the move at once, as it reports every window of the watched one's program.
+    void moveWindow(WindowHandle w, Rect r) {
+        if (desktop.windows.count(w)) desktop.windows[w].rect = r;
+        else windows.window(w).rect = r;
+        if (reportsMoves && app.tray.TargetEvents.watched()) app.tray.TargetMoved(w);
     }
 
     std::string settingsFolder() const { return folder.path() + "/Zorvane"; }

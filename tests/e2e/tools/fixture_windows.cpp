@@ -1,7 +1,7 @@
 // fixture_windows.exe: another application's windows for the end-to-end tests of the window
 // picker and the Windows application lock.
 //
-//   fixture_windows.exe [--commands FILE] WINDOW...
+//   fixture_windows.exe [--commands FILE] [--announce-moves] WINDOW...
 //   WINDOW = "x,y,width,height,title"   (the title may hold commas; it may be empty)
 //
 // Opens one top-level window per argument, in that order, at exactly that place and size.
@@ -10,6 +10,8 @@
 //   move N x y [width height]   hide N   show N   close N   minimize N   maximize N
 //   hang                        the program stops pumping messages for good
 //   quit
+// With --announce-moves each window raises the location-change event itself whenever it moves
+// or changes size, as Windows raises it for every window; Wine raises none for other programs.
 // Built twice: fixture_windows.exe carries an icon, fixture_windows_plain.exe none at all.
 #ifndef UNICODE
 #define UNICODE
@@ -30,6 +32,7 @@ constexpr UINT_PTR kPollTimer = 1;
 
 std::vector<HWND> windows;
 std::wstring commandFile;
+bool announceMoves = false;
 
 LRESULT CALLBACK Procedure(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -40,6 +43,12 @@ LRESULT CALLBACK Procedure(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             DestroyWindow(h);
             return 0;
+        case WM_WINDOWPOSCHANGED: {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+            if (announceMoves && (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+                NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, h, OBJID_WINDOW, CHILDID_SELF);
+            return DefWindowProcW(h, msg, wp, lp);
+        }
         default:
             return DefWindowProcW(h, msg, wp, lp);
     }
@@ -115,6 +124,10 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::wcscmp(argv[i], L"--commands") == 0 && i + 1 < argc) {
             commandFile = argv[++i];
+            continue;
+        }
+        if (std::wcscmp(argv[i], L"--announce-moves") == 0) {
+            announceMoves = true;
             continue;
         }
         std::wstring spec = argv[i];
