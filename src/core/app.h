@@ -10,6 +10,7 @@
 #include "core/grab_form.h"
 #include "core/ini_file.h"
 #include "core/main_form.h"
+#include "core/our_apps_form.h"
 #include "core/overlay_form.h"
 #include "core/picker.h"
 #include "core/platform.h"
@@ -65,6 +66,8 @@ std::string ModeName(int mode);  // "User defined", "Monitor 1", ...; empty outs
 
 // An http or https address, the only kind the website item opens.
 bool IsWebAddress(const std::string& address);
+// The only kind of address the catalogue is fetched from: its server's certificate is checked.
+bool IsHttpsAddress(const std::string& address);
 
 // What the picker and the highlight window need, met by the views and the desktop.
 class AppPickerHost : public PickerHost {
@@ -93,14 +96,15 @@ private:
 class App {
 public:
     App(Desktop& desktop, WindowSystem& windows, Ui& ui, FileSystem& fs, Registry& registry, Shell& shell,
-        Links links)
+        Links links, Http& http)
         : desktop(desktop),
           windows(windows),
           ui(ui),
           fs(fs),
           registry(registry),
           shell(shell),
-          links(std::move(links)) {}
+          links(std::move(links)),
+          http(http) {}
 
     Desktop& desktop;
     WindowSystem& windows;
@@ -109,6 +113,7 @@ public:
     Registry& registry;
     Shell& shell;
     Links links;
+    Http& http;
 
     LockState state;
     TrayForm tray{*this};
@@ -119,6 +124,7 @@ public:
     AppPickerHost pickerHost{*this};
     HighlightForm highlight{pickerHost};
     PickerForm picker{windows, pickerHost, highlight, state.DiagCode};
+    OurAppsForm ourApps{*this};
 
     // Creates every window in order and runs their creation handlers.
     void CreateWindows();

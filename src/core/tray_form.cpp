@@ -137,6 +137,8 @@ void TrayForm::VisittheZorvanewebsite1Click() {
     if (IsWebAddress(address)) app_.shell.openAddress(address);
 }
 
+void TrayForm::OurApps1Click() { app_.ui.show(WindowId::OurApps); }
+
 void TrayForm::LockKurzorClick() {
     LockState& s = app_.state;
     std::optional<int> mode = app_.main.CurrentMode();

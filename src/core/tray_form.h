@@ -43,6 +43,7 @@ public:
     void AutoRunClick();
     void loadAtStartUpClick();
     void VisittheZorvanewebsite1Click();
+    void OurApps1Click();
 
     void LockKurzorClick();
     void Setcursorarea1Click();

@@ -167,6 +167,24 @@ public:
     }
 };
 
+// A web server as the catalogue download meets it: every request is recorded and gets the
+// same answer; no answer stands for no connection, a refused certificate or the deadline.
+class FakeHttp : public Http {
+public:
+    struct Request {
+        std::string address, agent;
+        std::size_t maxBytes = 0;
+        int timeoutMs = 0;
+    };
+    std::vector<Request> requests;
+    std::optional<HttpAnswer> answer;
+    std::optional<HttpAnswer> get(const std::string& address, const std::string& agent, std::size_t maxBytes,
+                                  int timeoutMs) override {
+        requests.push_back({address, agent, maxBytes, timeoutMs});
+        return answer;
+    }
+};
+
 // Windows as the views would run them. Showing the lock-area dialog activates it.
 class FakeUi : public Ui {
 public:
@@ -268,13 +286,15 @@ public:
     RefusableFileSystem fs;
     FakeRegistry registry;
     FakeShell shell;
+    FakeHttp http;
     App app{desktop,
             windows,
             ui,
             fs,
             registry,
             shell,
-            Links{"https://www.zorvane.example/", "https://www.zorvane.example/oapps/oapps.dat"}};
+            Links{"https://www.zorvane.example/", "https://www.zorvane.example/oapps/oapps.dat"},
+            http};
 
     Harness() {
         desktop.appData = folder.path();

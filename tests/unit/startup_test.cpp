@@ -92,7 +92,8 @@ struct InMemoryApp {
     FakeRegistry registry;
     FakeShell shell;
     FakeWindowSystem windows;
-    App app{desktop, windows, ui, fs, registry, shell, Links{}};
+    FakeHttp http;
+    App app{desktop, windows, ui, fs, registry, shell, Links{}, http};
 
     explicit InMemoryApp(const std::string& appData) {
         desktop.appData = appData;
@@ -211,7 +212,8 @@ TEST(UnlockHint, ShownBeforeAnyOtherWindowExists) {
     FakeRegistry registry;
     FakeShell shell;
     FakeWindowSystem windows;
-    App app{desktop, windows, ui, fs, registry, shell, Links{}};
+    FakeHttp http;
+    App app{desktop, windows, ui, fs, registry, shell, Links{}, http};
     ui.app = &app;
     app.CreateWindows();
     EXPECT_EQ(ui.atHint, std::set<WindowId>{WindowId::StartForm});
