@@ -72,10 +72,6 @@ void OurAppsForm::SetViewHeight(int32_t height) {
 
 void OurAppsForm::XiButton9Click() { app_.ui.hide(WindowId::OurApps); }
 
-void OurAppsForm::FormKeyPress(char key) {
-    if (key == kOurAppsEscKey) XiButton9Click();
-}
-
 int OurAppsForm::VisiblePanels() const {
     return static_cast<int>(std::count_if(panels.begin(), panels.end(), [](const CataloguePanel& p) { return p.Visible; }));
 }

@@ -18,7 +18,6 @@ inline constexpr int32_t kOurAppsMaxWidth = 800;
 inline constexpr int32_t kOurAppsStrip = 41;  // header and footer
 inline constexpr int32_t kCataloguePanelHeight = 209;
 inline constexpr int32_t kCatalogueWheelStep = 8;
-inline constexpr char kOurAppsEscKey = 27;
 
 // One entry panel p1..p9 as the window shows it; captions in UTF-8.
 struct CataloguePanel {
@@ -64,7 +63,6 @@ public:
     void ScrollTo(int32_t position);
     void SetViewHeight(int32_t height);
     void XiButton9Click();  // "Close", also the window's cancel button (Esc)
-    void FormKeyPress(char key);
     void CloseBox() { XiButton9Click(); }
 
     int VisiblePanels() const;

@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include "core/app.h"
+#include "http_win.h"
 #include "platform_win.h"
 #include "tray_window.h"
 #include "ui_win.h"
@@ -58,9 +59,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::WinFileSystem fs;
     win::WinRegistry registry;
     win::WinShell shell;
+    win::WinHttp http;
     App* appPointer = nullptr;
     win::WinUi ui(appPointer);
-    App app(desktop, windows, ui, fs, registry, shell, Links{ZORVANE_WEBSITE, ZORVANE_CATALOGUE});
+    App app(desktop, windows, ui, fs, registry, shell, Links{ZORVANE_WEBSITE, ZORVANE_CATALOGUE}, http);
     appPointer = &app;
 
     app.CreateWindows();

@@ -149,6 +149,7 @@ void TrayWindow::RunCommand(int id) {
             case kAutoRun: t.AutoRunClick(); break;
             case kloadAtStartUp: t.loadAtStartUpClick(); break;
             case kVisittheZorvanewebsite1: t.VisittheZorvanewebsite1Click(); break;
+            case kOurApps1: t.OurApps1Click(); break;
             case kClose1: t.Close1Click(); break;
             default: break;  // windows of later features
         }

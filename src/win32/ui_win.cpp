@@ -7,6 +7,7 @@ namespace zorvane::win {
 
 WinUi::~WinUi() {
     trans_.reset();
+    ourApps_.reset();
     highlight_.reset();
     close_.reset();
     picker_.reset();
@@ -26,6 +27,7 @@ void WinUi::create(WindowId w) {
         case WindowId::RisiOkno:
             highlight_ = std::make_unique<HighlightWindow>(*app_, hwndOf(WindowId::StartForm));
             break;
+        case WindowId::OurApps: ourApps_ = std::make_unique<OurAppsWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Trans: trans_ = std::make_unique<OverlayWindow>(*app_); break;
         default: break;
     }
@@ -39,6 +41,7 @@ HWND WinUi::hwndOf(WindowId w) const {
         case WindowId::SelectWindow: return picker_ ? picker_->hwnd() : nullptr;
         case WindowId::Close: return close_ ? close_->hwnd() : nullptr;
         case WindowId::RisiOkno: return highlight_ ? highlight_->hwnd() : nullptr;
+        case WindowId::OurApps: return ourApps_ ? ourApps_->hwnd() : nullptr;
         case WindowId::Trans: return trans_ ? trans_->hwnd() : nullptr;
         default: return nullptr;
     }
@@ -52,6 +55,10 @@ void WinUi::show(WindowId w) {
     }
     if (w == WindowId::RisiOkno && highlight_) {
         highlight_->Show();
+        return;
+    }
+    if (w == WindowId::OurApps && ourApps_) {
+        ourApps_->Show();
         return;
     }
     if (w == WindowId::Trans && trans_) trans_->Update();
@@ -95,6 +102,7 @@ void WinUi::refresh(WindowId w) {
     if (w == WindowId::Trans && trans_) trans_->Update();
     if (w == WindowId::SelectWindow && picker_) picker_->Refresh();
     if (w == WindowId::RisiOkno && highlight_) InvalidateRect(highlight_->hwnd(), nullptr, FALSE);
+    if (w == WindowId::OurApps && ourApps_) ourApps_->Refresh();
 }
 
 int WinUi::showModal(WindowId w) {

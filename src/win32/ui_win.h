@@ -5,6 +5,7 @@
 #include "core/app.h"
 #include "grab_window.h"
 #include "main_dialog.h"
+#include "our_apps_window.h"
 #include "overlay_windows.h"
 #include "picker_window.h"
 #include "tray_window.h"
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<UnlockButtonWindow> close_;
     std::unique_ptr<PickerWindow> picker_;
     std::unique_ptr<HighlightWindow> highlight_;
+    std::unique_ptr<OurAppsWindow> ourApps_;
     std::unique_ptr<OverlayWindow> trans_;
 };
 

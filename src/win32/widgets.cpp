@@ -25,6 +25,7 @@ struct ControlState {
     bool pressed = false;
     bool checked = false;
     HFONT font = nullptr;
+    ButtonFaces faces;
 };
 
 ControlState* StateOf(HWND w) { return reinterpret_cast<ControlState*>(GetWindowLongPtrW(w, GWLP_USERDATA)); }
@@ -44,14 +45,15 @@ HFONT FontOf(HWND w) { return reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT
 void PaintButton(HWND w, HDC dc, const ControlState& s) {
     RECT r;
     GetClientRect(w, &r);
-    COLORREF face = s.pressed && s.hover ? colors::kButtonPressed : s.hover ? colors::kButtonHover : colors::kPanel;
+    const ButtonFaces& f = s.faces;
+    COLORREF face = s.pressed && s.hover ? f.pressed : s.hover ? f.hover : f.face;
     UniqueBrush faceBrush(CreateSolidBrush(face));
     FillRect(dc, &r, faceBrush.get());
-    UniqueBrush border(CreateSolidBrush(colors::kButtonBorder));
+    UniqueBrush border(CreateSolidBrush(f.border));
     FrameRect(dc, &r, border.get());
     Selected font(dc, FontOf(w));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, s.pressed && s.hover ? RGB(0, 0, 0) : colors::kText);
+    SetTextColor(dc, s.pressed && s.hover ? f.pressedText : f.text);
     std::wstring text = TextOf(w);
     DrawTextW(dc, text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
@@ -287,6 +289,13 @@ HWND CreateGlyphCheck(HWND parent, int id, const wchar_t* text, const RECT& r, b
 HWND CreateCardButton(HWND parent, int id, CardGlyph glyph, const RECT& r) {
     Kind kind = glyph == CardGlyph::OpenFolder ? Kind::CardFolder : Kind::CardHighlight;
     return CreateControl(kCardButtonClass, kind, 0, parent, id, L"", r);
+}
+
+void SetButtonFaces(HWND button, const ButtonFaces& faces) {
+    if (ControlState* s = StateOf(button)) {
+        s->faces = faces;
+        InvalidateRect(button, nullptr, FALSE);
+    }
 }
 
 void SetChecked(HWND check, bool on) {

@@ -19,6 +19,15 @@ inline constexpr COLORREF kText = RGB(255, 255, 255);
 // Flat push button: no keyboard focus; sends WM_COMMAND (id, BN_CLICKED) to its parent.
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r);
 
+// A flat button's colours: at rest, under the pointer and pressed. The dark scheme unless a
+// window sets its own.
+struct ButtonFaces {
+    COLORREF face = colors::kPanel, hover = colors::kButtonHover, pressed = colors::kButtonPressed;
+    COLORREF border = colors::kButtonBorder;
+    COLORREF text = colors::kText, pressedText = RGB(0, 0, 0);
+};
+void SetButtonFaces(HWND button, const ButtonFaces& faces);
+
 // Check box drawn with our own glyphs. A click or the space bar toggles it, then sends
 // WM_COMMAND (id, BN_CLICKED); SetChecked only repaints.
 HWND CreateGlyphCheck(HWND parent, int id, const wchar_t* text, const RECT& r, bool checked);

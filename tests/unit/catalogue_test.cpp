@@ -327,22 +327,15 @@ TEST(CatalogueWindow, WidthHeldAtEightHundred) {
     EXPECT_EQ(w.Width, 400);
 }
 
-TEST(CatalogueWindow, CloseAndEscHideAndTheContentsStay) {
+TEST(CatalogueWindow, CloseHidesAndTheContentsStay) {
     CatalogueRig rig;
     rig.http.answer = HttpAnswer{200, kTwoEntries};
     rig.start();
     OurAppsForm& w = rig.app.ourApps;
-    void (*closers[])(OurAppsForm&) = {
-        [](OurAppsForm& f) { f.XiButton9Click(); },
-        [](OurAppsForm& f) { f.FormKeyPress(kOurAppsEscKey); },
-        [](OurAppsForm& f) { f.CloseBox(); },
-    };
-    for (auto close : closers) {
+    for (auto close : {&OurAppsForm::XiButton9Click, &OurAppsForm::CloseBox}) {
         rig.app.tray.OurApps1Click();
         ASSERT_TRUE(rig.ui.isVisible(WindowId::OurApps));
-        w.FormKeyPress('a');
-        EXPECT_TRUE(rig.ui.isVisible(WindowId::OurApps));
-        close(w);
+        (w.*close)();
         EXPECT_FALSE(rig.ui.isVisible(WindowId::OurApps));
         EXPECT_EQ(rig.shownEntries(), (std::vector<int>{2, 5}));
     }
