@@ -14,6 +14,7 @@ need=(
   libxfixes3:i386 libxrender1:i386 libxxf86vm1:i386 libcups2:i386 libgnutls30:i386
   libdbus-1-3:i386 fonts-wine fonts-liberation
   python3 python3-pytest python3-pytest-xdist procps
+  openssl  # the catalogue scenarios' throwaway certificate authority
 )
 
 missing=()

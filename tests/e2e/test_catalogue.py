@@ -15,10 +15,6 @@ import zorvane as z
 from catalogue_host import CatalogueServer, SilentHost, closed_port_url, make_pki, trusted
 from harness import HarnessError, Rect, Scenario, _poll
 
-# Tray menu items while oaps.dat exists, with the separators above.
-APPS = (10, 0)
-EXIT_WITH_APPS = (12, 1)
-
 HORSE = "Žluťoučký kůň"
 CATALOGUE = (
     "[img]\r\ns1=0\r\ns2=1\r\ns5=1\r\n"
@@ -52,7 +48,7 @@ def start(sc: Scenario, catalogue_url: str):
     return proc
 
 
-def exit_zorvane(sc: Scenario, proc, item=EXIT_WITH_APPS) -> None:
+def exit_zorvane(sc: Scenario, proc, item=z.EXIT_WITH_APPS) -> None:
     z.menu(sc, item)
     assert proc.wait(20) == 0
 
@@ -81,7 +77,7 @@ def shown_panels(sc: Scenario) -> list[Panel]:
 
 
 def open_catalogue_window(sc: Scenario):
-    z.menu(sc, APPS)
+    z.menu(sc, z.APPS)
     return sc.wait_window("TfOurApps")
 
 
@@ -172,8 +168,24 @@ def test_failed_downloads_keep_the_earlier_copy(scenario, pki):
     # No server at all: the copy of the earlier run is what the window shows.
     proc = start(scenario, closed_port_url())
     assert catalogue_file(scenario).read_bytes() == CATALOGUE
-    open_catalogue_window(scenario)
-    assert [(p.entry, p.name, p.description) for p in shown_panels(scenario)] == SHOWN
+    win = open_catalogue_window(scenario)
+    panels = shown_panels(scenario)
+    assert [(p.entry, p.name, p.description) for p in panels] == SHOWN
+
+    # Dragged wider by its right border, the window snaps back to 800 pixels.
+    edge_x, middle_y = win.rect.right - 2, win.rect.center[1]
+    scenario.drag(*scenario.win_to_x(edge_x, middle_y), *scenario.win_to_x(edge_x + 250, middle_y))
+    win = _poll(lambda: (w := scenario.wait_window("TfOurApps")).rect.width == 800 and w, 5, 0.1,
+                "the width to settle at 800")
+    # Made lower than the two entries, then three wheel notches down: 8 pixels each.
+    centre_x, edge_y = win.rect.center[0], win.rect.bottom - 2
+    scenario.drag(*scenario.win_to_x(centre_x, edge_y), *scenario.win_to_x(centre_x, edge_y - 250))
+    _poll(lambda: scenario.wait_window("TfOurApps").rect.height == win.rect.height - 250, 5, 0.1,
+          "the window to get lower")
+    scenario.mouse_move_win(*win.rect.center)
+    scenario.xdotool("click", "--repeat", 3, "--delay", 50, 5)
+    _poll(lambda: shown_panels(scenario)[0].rect.top == panels[0].rect.top - 24, 5, 0.1, "the list to scroll")
+
     z.click_control(scenario, "TfOurApps", "Close")
     scenario.wait_gone("TfOurApps")
     exit_zorvane(scenario, proc)

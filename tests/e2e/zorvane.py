@@ -16,6 +16,9 @@ BLUR = (5, 0)
 AUTO_LOCK = (6, 0)
 LOAD_AT_STARTUP = (7, 0)
 EXIT = (11, 1)
+# While the catalogue file exists "Apps by Quesmyr" shows, and the items below it move down.
+APPS = (10, 0)
+EXIT_WITH_APPS = (12, 1)
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 RUN_VALUE = "Quesmyr-Zorvane"
