@@ -52,27 +52,10 @@ protected:
                 owner_.app_.Guard([&] { m.SetViewHeight(owner_.layout(HIWORD(lp))); });
                 owner_.Refresh();
                 return 0;
-            case WM_VSCROLL: {
-                SCROLLINFO si{};
-                si.cbSize = sizeof si;
-                si.fMask = SIF_ALL;
-                GetScrollInfo(hwnd(), SB_VERT, &si);
-                int pos = si.nPos;
-                switch (LOWORD(wp)) {
-                    case SB_LINEUP: pos -= owner_.px(kCatalogueWheelStep); break;
-                    case SB_LINEDOWN: pos += owner_.px(kCatalogueWheelStep); break;
-                    case SB_PAGEUP: pos -= static_cast<int>(si.nPage); break;
-                    case SB_PAGEDOWN: pos += static_cast<int>(si.nPage); break;
-                    // The panels follow the thumb while it is dragged.
-                    case SB_THUMBTRACK:
-                    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-                    case SB_TOP: pos = 0; break;
-                    case SB_BOTTOM: pos = si.nMax; break;
-                    default: return 0;
-                }
-                owner_.app_.Guard([&] { m.ScrollTo(owner_.layout(pos)); });
+            case WM_VSCROLL:
+                if (std::optional<int> pos = VerticalScrollTarget(hwnd(), wp, owner_.px(kCatalogueWheelStep)))
+                    owner_.app_.Guard([&] { m.ScrollTo(owner_.layout(*pos)); });
                 return 0;
-            }
             default:
                 return Default(msg, wp, lp);
         }
@@ -106,8 +89,10 @@ public:
     }
 
     void SetTexts(const CataloguePanel& model) {
-        SetWindowTextW(name_, Widen(model.name).c_str());
-        SetWindowTextW(description_, Widen(model.description).c_str());
+        // Only when they change: every scroll step refreshes, and a new text repaints.
+        if (model.name != shownName_) SetWindowTextW(name_, Widen(shownName_ = model.name).c_str());
+        if (model.description != shownDescription_)
+            SetWindowTextW(description_, Widen(shownDescription_ = model.description).c_str());
     }
 
 protected:
@@ -147,6 +132,7 @@ private:
     int entry_;
     HWND name_ = nullptr;
     HWND description_ = nullptr;
+    std::string shownName_, shownDescription_;
 };
 
 OurAppsWindow::OurAppsWindow(App& app, HWND owner) : app_(app) {
@@ -228,15 +214,9 @@ void OurAppsWindow::Arrange() {
 }
 
 void OurAppsWindow::Wheel(int delta) {
-    wheelRest_ += delta;
-    while (wheelRest_ >= WHEEL_DELTA) {
-        wheelRest_ -= WHEEL_DELTA;
-        app_.Guard([&] { app_.ourApps.FormMouseWheelUp(); });
-    }
-    while (wheelRest_ <= -WHEEL_DELTA) {
-        wheelRest_ += WHEEL_DELTA;
-        app_.Guard([&] { app_.ourApps.FormMouseWheelDown(); });
-    }
+    int notches = wheel_.Take(delta);
+    for (; notches > 0; --notches) app_.Guard([&] { app_.ourApps.FormMouseWheelUp(); });
+    for (; notches < 0; ++notches) app_.Guard([&] { app_.ourApps.FormMouseWheelDown(); });
 }
 
 void OurAppsWindow::Paint(HDC dc, const RECT&) {

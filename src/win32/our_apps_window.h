@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "handles.h"
+#include "widgets.h"
 #include "window.h"
 
 namespace zorvane::win {
@@ -42,7 +43,7 @@ private:
 
     App& app_;
     int dpi_ = 96;
-    int wheelRest_ = 0;
+    WheelNotches wheel_;
     UniqueFont headerFont_, nameFont_, descriptionFont_, moreFont_, closeFont_;
     UniqueBrush headerBrush_, footerBrush_;
     std::unique_ptr<EntryList> list_;

@@ -337,6 +337,24 @@ void SetToolText(HWND tooltips, HWND parent, HWND control, const std::wstring& t
     SendMessageW(tooltips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+std::optional<int> VerticalScrollTarget(HWND w, WPARAM wp, int line) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(w, SB_VERT, &si);
+    switch (LOWORD(wp)) {
+        case SB_LINEUP: return si.nPos - line;
+        case SB_LINEDOWN: return si.nPos + line;
+        case SB_PAGEUP: return si.nPos - static_cast<int>(si.nPage);
+        case SB_PAGEDOWN: return si.nPos + static_cast<int>(si.nPage);
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: return si.nTrackPos;
+        case SB_TOP: return 0;
+        case SB_BOTTOM: return si.nMax;
+        default: return std::nullopt;
+    }
+}
+
 HFONT CreateUiFont(int dpi, int height96, bool bold, const wchar_t* face) {
     return CreateFontW(-MulDiv(height96, dpi, 96), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "handles.h"
@@ -44,6 +45,24 @@ HWND CreateCardButton(HWND parent, int id, CardGlyph glyph, const RECT& r);
 UniqueWindow CreateTooltips(HWND owner);
 void AddTool(HWND tooltips, HWND parent, HWND control, const std::wstring& text);
 void SetToolText(HWND tooltips, HWND parent, HWND control, const std::wstring& text);
+
+// Where a WM_VSCROLL message moves a window's vertical scroll bar, in pixels (`line` for one
+// line step; the thumb followed while it is dragged); nothing for a message that moves nothing.
+std::optional<int> VerticalScrollTarget(HWND w, WPARAM wp, int line);
+
+// Mouse-wheel deltas as whole notches, positive up; the rest waits for the next message.
+class WheelNotches {
+public:
+    int Take(int delta) {
+        rest_ += delta;
+        int notches = rest_ / WHEEL_DELTA;
+        rest_ -= notches * WHEEL_DELTA;
+        return notches;
+    }
+
+private:
+    int rest_ = 0;
+};
 
 // "MS Sans Serif" at the given pixel height, for this DPI.
 HFONT CreateUiFont(int dpi, int height96, bool bold = false, const wchar_t* face = L"MS Sans Serif");

@@ -18,7 +18,6 @@ import argparse
 import statistics
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
@@ -35,25 +34,18 @@ CATALOGUE = b"[img]\r\ns2=1\r\n[title]\r\nN2=Zorvane Pro\r\n"
 def start_up_seconds(sc: harness.Scenario, url: str, apps_shown: bool) -> float:
     sc.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": url}})
     (sc.settings_dir() / "oaps.dat").unlink(missing_ok=True)
-    seen: dict[str, float] = {}
-
-    def watch():
-        rc, _ = sc.probe_rc("wait", "Tftrans", "-", 120000, "hidden", timeout=180)
-        if rc == 0:
-            seen["at"] = time.monotonic()
-
-    watcher = threading.Thread(target=watch)
-    watcher.start()
+    # The overlay, the last window, exists once start-up is over.
+    started_up = z.watch_window(sc, "Tftrans")
     time.sleep(1.5)  # the probe is polling
     started = time.monotonic()
     proc = sc.start_zorvane()
-    watcher.join()
-    if "at" not in seen:
+    ended = started_up()
+    if ended is None:
         raise harness.HarnessError("start-up never ended")
     z.menu(sc, z.EXIT_WITH_APPS if apps_shown else z.EXIT)
     if proc.wait(30) != 0:
         raise harness.HarnessError("Zorvane did not end cleanly")
-    return seen["at"] - started
+    return ended - started
 
 
 def main() -> int:

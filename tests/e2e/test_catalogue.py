@@ -4,8 +4,6 @@ shown by "Apps by Quesmyr" — the real exe under Wine, observed from outside.""
 
 from __future__ import annotations
 
-import threading
-import time
 from pathlib import Path
 from typing import NamedTuple
 
@@ -64,13 +62,10 @@ class Panel(NamedTuple):
 def shown_panels(sc: Scenario) -> list[Panel]:
     """The entry panels the catalogue window shows, top to bottom."""
     win = sc.wait_window("TfOurApps")
-    groups = []  # each panel with the controls listed after it, its own
-    for c in sc.children(win.hwnd):
-        if c.cls == "ZorvaneCataloguePanel":
-            groups.append((c, {}))
-        elif groups and ((c.cls == "Static" and c.id in (NAME, DESCRIPTION))
-                         or (c.cls == "ZorvaneFlatButton" and c.id == MORE)):
-            groups[-1][1].setdefault(c.id, c)
+    # "Close" is a flat button as well: only the panels' "MORE" id is theirs.
+    groups = z.child_groups(sc, win.hwnd, "ZorvaneCataloguePanel",
+                            lambda c: (c.cls == "Static" and c.id in (NAME, DESCRIPTION))
+                            or (c.cls == "ZorvaneFlatButton" and c.id == MORE))
     panels = [Panel(p.id, p.rect, ids[NAME].text, ids[DESCRIPTION].text, ids[MORE].rect)
               for p, ids in groups if p.visible]
     return sorted(panels, key=lambda p: p.rect.top)
@@ -203,21 +198,14 @@ def test_untrusted_and_silent_hosts_save_nothing(scenario, pki):
 
         # A host that accepts and never answers holds start-up for 5 s at most.
         with SilentHost() as silent:
-            ready: dict[str, float] = {}
-
-            def watch():
-                rc, _ = scenario.probe_rc("wait", "Tftrans", "-", 120000, "hidden", timeout=180)
-                if rc == 0:
-                    ready["at"] = time.monotonic()
-
-            watcher = threading.Thread(target=watch)
-            watcher.start()
+            # The overlay, the last window, exists once start-up is over.
+            started_up = z.watch_window(scenario, "Tftrans")
             scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": silent.url}})
             proc = scenario.start_zorvane()
-            watcher.join()
-            if not silent.accepted or "at" not in ready:
+            ended = started_up()
+            if not silent.accepted or ended is None:
                 raise HarnessError("start-up never reached the catalogue host or never ended")
-            held = ready["at"] - silent.accepted[0]
+            held = ended - silent.accepted[0]
             # The probe polls every 50 ms; a second more allows for a busy machine.
             assert held <= 5.0 + 1.0, f"start-up held {held:.1f} s after the host accepted"
             assert not catalogue_file(scenario).exists()
