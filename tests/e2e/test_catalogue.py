@@ -86,17 +86,6 @@ def record_browser(sc: Scenario) -> Path:
     return log
 
 
-def browser_launches_running(sc: Scenario) -> bool:
-    for pid in sc.wine_pids():
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                if b"winebrowser" in f.read():
-                    return True
-        except OSError:
-            pass
-    return False
-
-
 def press_escape_on(sc: Scenario, cls: str) -> None:
     # Keys go to the foreground window once the desktop has the X focus.
     sc.xfocus("^shell - Wine desktop$")
@@ -135,7 +124,7 @@ def test_served_catalogue_is_saved_listed_and_opened(scenario, pki):
         # web page's.
         z.click_win(scenario, panels[1].more)
         z.click_win(scenario, panels[0].more)
-        _poll(lambda: log.exists() and not browser_launches_running(scenario), 20, 0.1,
+        _poll(lambda: log.exists() and not z.programs_running(scenario, "winebrowser"), 20, 0.1,
               "the browser launch to end")
         assert log.read_text().splitlines() == ["http://apps.quesmyr.example/horse"]
 

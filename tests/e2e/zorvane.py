@@ -145,16 +145,21 @@ def watch_window(sc: Scenario, cls: str, timeout: float = 120):
 
 def zorvane_pid(sc: Scenario) -> int:
     """The Linux process that runs Zorvane.exe in this scenario."""
-    def find():
-        for pid in sc.wine_pids():
-            try:
-                with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    if b"Zorvane.exe" in f.read():
-                        return pid
-            except OSError:
-                pass
-        return None
-    return _poll(find, 10, 0.1, "the Zorvane process")
+    return _poll(lambda: next(iter(programs_running(sc, "Zorvane.exe")), None), 10, 0.1,
+                 "the Zorvane process")
+
+
+def programs_running(sc: Scenario, program: str) -> list[int]:
+    """The scenario's Linux processes whose command line names this program."""
+    pids = []
+    for pid in sc.wine_pids():
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if program.encode() in f.read():
+                    pids.append(pid)
+        except OSError:
+            pass
+    return pids
 
 
 def resident_kb(pid: int) -> int:
