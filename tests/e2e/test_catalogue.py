@@ -201,3 +201,27 @@ def test_untrusted_and_silent_hosts_save_nothing(scenario, pki):
             # The menu works and "Exit" ends the process, the download still waiting.
             exit_zorvane(scenario, proc, z.EXIT)
             assert not catalogue_file(scenario).exists()
+
+
+def test_refused_save_leaves_the_earlier_copy_whole(scenario, pki):
+    path = catalogue_file(scenario)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(CATALOGUE)
+    # A folder where the new copy would be written first: the system refuses the write.
+    blocker = path.with_name("oaps.dat.tmp")
+    blocker.mkdir()
+    with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
+        server.serve(200, b"[img]\r\ns1=1\r\n[title]\r\nN1=Newer\r\n")
+        scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": server.url}})
+        proc = scenario.start_zorvane()
+        box = scenario.wait_window("#32770", "Zorvane", timeout=60)
+        texts = [c.text for c in scenario.children(box.hwnd)]
+        # The path, then the system's reason.
+        assert any(t.startswith('Cannot create file "C:\\') and '\\oaps.dat". ' in t for t in texts), texts
+        z.click_control(scenario, "#32770", "OK")
+        scenario.wait_window("Tftrans", hidden=True)
+        assert server.requests and path.read_bytes() == CATALOGUE
+        # The entries are not read after a failed save: the window is empty.
+        open_catalogue_window(scenario)
+        assert shown_panels(scenario) == []
+        exit_zorvane(scenario, proc)
