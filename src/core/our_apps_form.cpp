@@ -73,7 +73,8 @@ void OurAppsForm::SetViewHeight(int32_t height) {
 void OurAppsForm::XiButton9Click() { app_.ui.hide(WindowId::OurApps); }
 
 int OurAppsForm::VisiblePanels() const {
-    return static_cast<int>(std::count_if(panels.begin(), panels.end(), [](const CataloguePanel& p) { return p.Visible; }));
+    auto shown = [](const CataloguePanel& p) { return p.Visible; };
+    return static_cast<int>(std::count_if(panels.begin(), panels.end(), shown));
 }
 
 int32_t OurAppsForm::PanelTop(int entry) const {

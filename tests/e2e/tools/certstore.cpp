@@ -44,7 +44,8 @@ int wmain(int argc, wchar_t** argv) {
         if (std::wcscmp(argv[1], L"add") == 0) {
             ok = CertAddCertificateContextToStore(root, cert, CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
         } else {
-            PCCERT_CONTEXT found = CertFindCertificateInStore(root, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, cert, nullptr);
+            PCCERT_CONTEXT found =
+                CertFindCertificateInStore(root, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, cert, nullptr);
             ok = found && CertDeleteCertificateFromStore(found);  // frees `found`
         }
         CertCloseStore(root, 0);
