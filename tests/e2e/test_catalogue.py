@@ -202,6 +202,14 @@ def test_untrusted_and_silent_hosts_save_nothing(scenario, pki):
             exit_zorvane(scenario, proc, z.EXIT)
             assert not catalogue_file(scenario).exists()
 
+    # The trust ended with the block: the authority's own certificate is refused now.
+    with CatalogueServer(pki.cert, pki.key) as server:
+        server.serve(200, CATALOGUE)
+        proc = start(scenario, server.url)
+        assert server.connections >= 1 and server.requests == []
+        assert not catalogue_file(scenario).exists()
+        exit_zorvane(scenario, proc, z.EXIT)
+
 
 def test_refused_save_leaves_the_earlier_copy_whole(scenario, pki):
     path = catalogue_file(scenario)

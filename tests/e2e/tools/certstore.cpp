@@ -38,7 +38,9 @@ int wmain(int argc, wchar_t** argv) {
     PCCERT_CONTEXT cert = CertCreateCertificateContext(X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
                                                        static_cast<DWORD>(der.size()));
     if (!cert) return 1;
-    HCERTSTORE root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+    // The registry half of the machine's root store: Wine's whole "Root" system store takes an
+    // addition for good but forgets a deletion when it closes.
+    HCERTSTORE root = CertOpenStore(CERT_STORE_PROV_SYSTEM_REGISTRY_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
     bool ok = false;
     if (root) {
         if (std::wcscmp(argv[1], L"add") == 0) {
