@@ -15,6 +15,7 @@ need=(
   libdbus-1-3:i386 fonts-wine fonts-liberation
   python3 python3-pytest python3-pytest-xdist procps
   cups printer-driver-cups-pdf poppler-utils
+  openssl  # the catalogue scenarios' throwaway certificate authority
 )
 
 missing=()

@@ -15,16 +15,21 @@ std::string ModeName(int mode) {
     }
 }
 
-bool IsWebAddress(const std::string& address) {
-    auto startsWith = [&](const char* prefix) {
-        std::string p = prefix;
-        if (address.size() <= p.size()) return false;
-        for (std::size_t i = 0; i < p.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(address[i])) != p[i]) return false;
-        return true;
-    };
-    return startsWith("https://") || startsWith("http://");
+namespace {
+// The address starts with a lower-case scheme prefix, in any case, and goes on after it.
+bool HasScheme(const std::string& address, const std::string& prefix) {
+    if (address.size() <= prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+    return true;
 }
+}  // namespace
+
+bool IsWebAddress(const std::string& address) {
+    return HasScheme(address, "https://") || HasScheme(address, "http://");
+}
+
+bool IsHttpsAddress(const std::string& address) { return HasScheme(address, "https://"); }
 
 std::string MakeSettingsDir(const std::string& base, FileSystem& fs, int32_t& diagCode) {
     std::string dir = base;
@@ -48,6 +53,7 @@ void App::CreateWindows() {
                     highlight.FormCreate(screen.width(), screen.height());
                     break;
                 }
+                case WindowId::OurApps: ourApps.FormCreate(); break;
                 case WindowId::Trans: trans.FormCreate(); break;
                 default: break;
             }

@@ -13,6 +13,7 @@
 #include "core/hot_form.h"
 #include "core/ini_file.h"
 #include "core/main_form.h"
+#include "core/our_apps_form.h"
 #include "core/overlay_form.h"
 #include "core/picker.h"
 #include "core/platform.h"
@@ -69,6 +70,8 @@ std::string ModeName(int mode);  // "User defined", "Monitor 1", ...; empty outs
 
 // An http or https address, the only kind the website item opens.
 bool IsWebAddress(const std::string& address);
+// The only kind of address the catalogue is fetched from: its server's certificate is checked.
+bool IsHttpsAddress(const std::string& address);
 
 // What the picker and the highlight window need, met by the views and the desktop.
 class AppPickerHost : public PickerHost {
@@ -97,7 +100,7 @@ private:
 class App {
 public:
     App(Desktop& desktop, WindowSystem& windows, Ui& ui, FileSystem& fs, Registry& registry, Shell& shell,
-        Links links, Hotkeys& hotkeys, KeyNames& keyNames, Printer& printer, Clock& clock)
+        Links links, Hotkeys& hotkeys, KeyNames& keyNames, Printer& printer, Clock& clock, Http& http)
         : desktop(desktop),
           windows(windows),
           ui(ui),
@@ -108,7 +111,8 @@ public:
           hotkeys(hotkeys),
           keyNames(keyNames),
           printer(printer),
-          clock(clock) {}
+          clock(clock),
+          http(http) {}
 
     Desktop& desktop;
     WindowSystem& windows;
@@ -121,6 +125,7 @@ public:
     KeyNames& keyNames;
     Printer& printer;
     Clock& clock;
+    Http& http;
 
     LockState state;
     TrayForm tray{*this};
@@ -134,6 +139,7 @@ public:
     PickerForm picker{windows, pickerHost, highlight, state.DiagCode};
     AboutForm about{*this};
     DetailForm detail{*this};
+    OurAppsForm ourApps{*this};
 
     // Creates every window in order and runs their creation handlers.
     void CreateWindows();

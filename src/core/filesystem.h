@@ -18,6 +18,8 @@ public:
     virtual bool directoryExists(const std::string& path) = 0;
     // Creates one level; false when it fails.
     virtual bool createDirectory(const std::string& path) = 0;
+    // The system's text for why the last refused step failed; empty when it gave none.
+    virtual std::string lastErrorText() { return {}; }
 };
 
 }  // namespace zorvane

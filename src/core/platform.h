@@ -143,6 +143,23 @@ public:
     virtual std::unique_ptr<PrintJob> startJob(const std::string& documentName, int fontPoints) = 0;
 };
 
+// What a web server answered: its status code and the body as it came.
+struct HttpAnswer {
+    int32_t status = 0;
+    std::string body;
+};
+
+class Http {
+public:
+    virtual ~Http() = default;
+    // A plain GET that bypasses every cache, sent with this agent name; the server's
+    // certificate is checked as the system checks it. Reading stops once the body is longer
+    // than maxBytes. Nothing when no whole answer came within timeoutMs: no connection, a
+    // refused certificate, a transfer cut short, or the deadline passed.
+    virtual std::optional<HttpAnswer> get(const std::string& address, const std::string& agent,
+                                          std::size_t maxBytes, int timeoutMs) = 0;
+};
+
 // A message timer of a window: the model holds its state, the view binds it to the system.
 class Timer {
 public:

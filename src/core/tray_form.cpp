@@ -185,6 +185,8 @@ void TrayForm::aBOUT1Click() {
     app_.ui.showModal(WindowId::About);
 }
 
+void TrayForm::OurApps1Click() { app_.ui.show(WindowId::OurApps); }
+
 void TrayForm::LockKurzorClick() {
     LockState& s = app_.state;
     std::optional<int> mode = app_.main.CurrentMode();

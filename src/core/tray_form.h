@@ -55,6 +55,7 @@ public:
     void MonitorDetails1Click();
     void aBOUT1Click();
     void Shortcuts1Click();
+    void OurApps1Click();
 
     void LockKurzorClick();
     void Setcursorarea1Click();

@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "hotkeys_win.h"
+#include "http_win.h"
 #include "platform_win.h"
 #include "printer_win.h"
 #include "tray_window.h"
@@ -64,10 +65,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::WinKeyNames keyNames;
     win::WinPrinter printer;
     win::WinClock clock;
+    win::WinHttp http;
     App* appPointer = nullptr;
     win::WinUi ui(appPointer);
     App app(desktop, windows, ui, fs, registry, shell, Links{ZORVANE_WEBSITE, ZORVANE_CATALOGUE}, hotkeys, keyNames,
-            printer, clock);
+            printer, clock, http);
     appPointer = &app;
     // The views point into the model: declared after it, this takes them down first, however
     // the function ends.

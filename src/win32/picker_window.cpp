@@ -46,24 +46,10 @@ public:
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg != WM_VSCROLL) return Default(msg, wp, lp);
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_ALL;
-        GetScrollInfo(hwnd(), SB_VERT, &si);
-        int pos = si.nPos;
-        switch (LOWORD(wp)) {
-            case SB_LINEUP: pos -= picker_.px(kWheelStep); break;
-            case SB_LINEDOWN: pos += picker_.px(kWheelStep); break;
-            case SB_PAGEUP: pos -= static_cast<int>(si.nPage); break;
-            case SB_PAGEDOWN: pos += static_cast<int>(si.nPage); break;
-            case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-            case SB_TOP: pos = 0; break;
-            case SB_BOTTOM: pos = si.nMax; break;
-            default: return 0;
-        }
+        std::optional<int> pos = VerticalScrollTarget(hwnd(), wp, picker_.px(kWheelStep));
+        if (!pos) return 0;
         // The model keeps the position in layout pixels.
-        int32_t layout = MulDiv(pos, 96, picker_.dpi_);
+        int32_t layout = MulDiv(*pos, 96, picker_.dpi_);
         picker_.app_.Guard([&] { picker_.app_.picker.ScrollTo(layout); });
         return 0;
     }
@@ -304,15 +290,9 @@ void PickerWindow::CardButton(int number, bool highlight) {
 }
 
 void PickerWindow::Wheel(int delta) {
-    wheelRest_ += delta;
-    while (wheelRest_ >= WHEEL_DELTA) {
-        wheelRest_ -= WHEEL_DELTA;
-        app_.Guard([&] { app_.picker.FormMouseWheelUp(); });
-    }
-    while (wheelRest_ <= -WHEEL_DELTA) {
-        wheelRest_ += WHEEL_DELTA;
-        app_.Guard([&] { app_.picker.FormMouseWheelDown(); });
-    }
+    int notches = wheel_.Take(delta);
+    for (; notches > 0; --notches) app_.Guard([&] { app_.picker.FormMouseWheelUp(); });
+    for (; notches < 0; ++notches) app_.Guard([&] { app_.picker.FormMouseWheelDown(); });
 }
 
 void PickerWindow::Paint(HDC dc, const RECT&) {

@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "handles.h"
+#include "widgets.h"
 #include "window.h"
 
 namespace zorvane::win {
@@ -44,7 +45,7 @@ private:
     App& app_;
     int dpi_ = 96;
     bool activationPending_ = false;
-    int wheelRest_ = 0;
+    WheelNotches wheel_;
     UniqueFont font_, boldFont_;
     UniqueBrush panelBrush_, pageBrush_, silverBrush_;
     std::unique_ptr<ListArea> list_;

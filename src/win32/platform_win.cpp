@@ -145,15 +145,30 @@ bool WinFileSystem::replace(const std::string& path, const std::string& content)
     bool written = false;
     {
         UniqueFile file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return false;
+        if (!file) {
+            lastError_ = GetLastError();
+            return false;
+        }
         DWORD put = 0;
         written = WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &put, nullptr) &&
                   put == content.size() && FlushFileBuffers(file.get());
     }
     if (written && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
+    lastError_ = GetLastError();
     DeleteFileW(temp.c_str());
     return false;
+}
+
+std::string WinFileSystem::lastErrorText() {
+    wchar_t* text = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, lastError_, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text ? text : L"", n);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return Narrow(message);
 }
 
 bool WinFileSystem::exists(const std::string& path) {

@@ -29,6 +29,10 @@ public:
     bool exists(const std::string& path) override;
     bool directoryExists(const std::string& path) override;
     bool createDirectory(const std::string& path) override;
+    std::string lastErrorText() override;
+
+private:
+    unsigned long lastError_ = 0;  // of the last refused replace
 };
 
 class WinRegistry : public Registry {

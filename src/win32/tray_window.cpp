@@ -153,6 +153,7 @@ void TrayWindow::RunCommand(int id) {
             case kMonitorDetails1: t.MonitorDetails1Click(); break;
             case kaBOUT1: t.aBOUT1Click(); break;
             case kShortcuts1: t.Shortcuts1Click(); break;
+            case kOurApps1: t.OurApps1Click(); break;
             case kClose1: t.Close1Click(); break;
             default: break;  // windows of later features
         }

@@ -10,6 +10,7 @@ WinUi::~WinUi() { DestroyWindows(); }
 void WinUi::DestroyWindows() {
     // Last created, first gone: a window may still use the ones made before it.
     trans_.reset();
+    ourApps_.reset();
     highlight_.reset();
     close_.reset();
     detail_.reset();
@@ -36,6 +37,7 @@ void WinUi::create(WindowId w) {
         case WindowId::RisiOkno:
             highlight_ = std::make_unique<HighlightWindow>(*app_, hwndOf(WindowId::StartForm));
             break;
+        case WindowId::OurApps: ourApps_ = std::make_unique<OurAppsWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Trans: trans_ = std::make_unique<OverlayWindow>(*app_); break;
         default: break;
     }
@@ -52,6 +54,7 @@ HWND WinUi::hwndOf(WindowId w) const {
         case WindowId::Detail: return detail_ ? detail_->hwnd() : nullptr;
         case WindowId::Close: return close_ ? close_->hwnd() : nullptr;
         case WindowId::RisiOkno: return highlight_ ? highlight_->hwnd() : nullptr;
+        case WindowId::OurApps: return ourApps_ ? ourApps_->hwnd() : nullptr;
         case WindowId::Trans: return trans_ ? trans_->hwnd() : nullptr;
         default: return nullptr;
     }
@@ -69,6 +72,10 @@ void WinUi::show(WindowId w) {
     }
     if (w == WindowId::Detail && detail_) {
         detail_->Show();
+        return;
+    }
+    if (w == WindowId::OurApps && ourApps_) {
+        ourApps_->Show();
         return;
     }
     if (w == WindowId::Trans && trans_) trans_->Update();
@@ -115,6 +122,7 @@ void WinUi::refresh(WindowId w) {
     if (w == WindowId::RisiOkno && highlight_) InvalidateRect(highlight_->hwnd(), nullptr, FALSE);
     if (w == WindowId::Detail && detail_) detail_->Refresh();
     if (w == WindowId::About && about_) about_->Refresh();
+    if (w == WindowId::OurApps && ourApps_) ourApps_->Refresh();
 }
 
 int WinUi::showModal(WindowId w) {

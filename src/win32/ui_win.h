@@ -8,6 +8,7 @@
 #include "grab_window.h"
 #include "hot_window.h"
 #include "main_dialog.h"
+#include "our_apps_window.h"
 #include "overlay_windows.h"
 #include "picker_window.h"
 #include "tray_window.h"
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<DetailWindow> detail_;
     std::unique_ptr<HighlightWindow> highlight_;
+    std::unique_ptr<OurAppsWindow> ourApps_;
     std::unique_ptr<OverlayWindow> trans_;
 };
 

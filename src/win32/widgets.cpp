@@ -25,6 +25,7 @@ struct ControlState {
     bool pressed = false;
     bool checked = false;
     HFONT font = nullptr;
+    ButtonFaces faces;
 };
 
 ControlState* StateOf(HWND w) { return reinterpret_cast<ControlState*>(GetWindowLongPtrW(w, GWLP_USERDATA)); }
@@ -44,14 +45,15 @@ HFONT FontOf(HWND w) { return reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT
 void PaintButton(HWND w, HDC dc, const ControlState& s) {
     RECT r;
     GetClientRect(w, &r);
-    COLORREF face = s.pressed && s.hover ? colors::kButtonPressed : s.hover ? colors::kButtonHover : colors::kPanel;
+    const ButtonFaces& f = s.faces;
+    COLORREF face = s.pressed && s.hover ? f.pressed : s.hover ? f.hover : f.face;
     UniqueBrush faceBrush(CreateSolidBrush(face));
     FillRect(dc, &r, faceBrush.get());
-    UniqueBrush border(CreateSolidBrush(colors::kButtonBorder));
+    UniqueBrush border(CreateSolidBrush(f.border));
     FrameRect(dc, &r, border.get());
     Selected font(dc, FontOf(w));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, s.pressed && s.hover ? RGB(0, 0, 0) : colors::kText);
+    SetTextColor(dc, s.pressed && s.hover ? f.pressedText : f.text);
     std::wstring text = TextOf(w);
     DrawTextW(dc, text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
@@ -289,6 +291,13 @@ HWND CreateCardButton(HWND parent, int id, CardGlyph glyph, const RECT& r) {
     return CreateControl(kCardButtonClass, kind, 0, parent, id, L"", r);
 }
 
+void SetButtonFaces(HWND button, const ButtonFaces& faces) {
+    if (ControlState* s = StateOf(button)) {
+        s->faces = faces;
+        InvalidateRect(button, nullptr, FALSE);
+    }
+}
+
 void SetChecked(HWND check, bool on) {
     if (ControlState* s = StateOf(check); s && s->checked != on) {
         s->checked = on;
@@ -332,6 +341,24 @@ LRESULT WhiteOnPanel(WPARAM dc, HBRUSH panel) {
     SetTextColor(reinterpret_cast<HDC>(dc), colors::kText);
     SetBkColor(reinterpret_cast<HDC>(dc), colors::kPanel);
     return reinterpret_cast<LRESULT>(panel);
+}
+
+std::optional<int> VerticalScrollTarget(HWND w, WPARAM wp, int line) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(w, SB_VERT, &si);
+    switch (LOWORD(wp)) {
+        case SB_LINEUP: return si.nPos - line;
+        case SB_LINEDOWN: return si.nPos + line;
+        case SB_PAGEUP: return si.nPos - static_cast<int>(si.nPage);
+        case SB_PAGEDOWN: return si.nPos + static_cast<int>(si.nPage);
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: return si.nTrackPos;
+        case SB_TOP: return 0;
+        case SB_BOTTOM: return si.nMax;
+        default: return std::nullopt;
+    }
 }
 
 HFONT CreateUiFont(int dpi, int height96, bool bold, const wchar_t* face) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "handles.h"
@@ -18,6 +19,15 @@ inline constexpr COLORREF kText = RGB(255, 255, 255);
 
 // Flat push button: no keyboard focus; sends WM_COMMAND (id, BN_CLICKED) to its parent.
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r);
+
+// A flat button's colours: at rest, under the pointer and pressed. The dark scheme unless a
+// window sets its own.
+struct ButtonFaces {
+    COLORREF face = colors::kPanel, hover = colors::kButtonHover, pressed = colors::kButtonPressed;
+    COLORREF border = colors::kButtonBorder;
+    COLORREF text = colors::kText, pressedText = RGB(0, 0, 0);
+};
+void SetButtonFaces(HWND button, const ButtonFaces& faces);
 
 // Check box drawn with our own glyphs. A click or the space bar toggles it, then sends
 // WM_COMMAND (id, BN_CLICKED); SetChecked only repaints.
@@ -38,6 +48,24 @@ void SetToolText(HWND tooltips, HWND parent, HWND control, const std::wstring& t
 
 // The answer to WM_CTLCOLORSTATIC for a label on a dark panel: white text on the panel.
 LRESULT WhiteOnPanel(WPARAM dc, HBRUSH panel);
+
+// Where a WM_VSCROLL message moves a window's vertical scroll bar, in pixels (`line` for one
+// line step; the thumb followed while it is dragged); nothing for a message that moves nothing.
+std::optional<int> VerticalScrollTarget(HWND w, WPARAM wp, int line);
+
+// Mouse-wheel deltas as whole notches, positive up; the rest waits for the next message.
+class WheelNotches {
+public:
+    int Take(int delta) {
+        rest_ += delta;
+        int notches = rest_ / WHEEL_DELTA;
+        rest_ -= notches * WHEEL_DELTA;
+        return notches;
+    }
+
+private:
+    int rest_ = 0;
+};
 
 // "MS Sans Serif" at the given pixel height, for this DPI.
 HFONT CreateUiFont(int dpi, int height96, bool bold = false, const wchar_t* face = L"MS Sans Serif");

@@ -3,6 +3,7 @@ controls of its windows, and read back what the system shows."""
 
 from __future__ import annotations
 
+import threading
 import time
 
 from harness import HarnessError, Rect, Scenario, _poll
@@ -19,6 +20,9 @@ LOAD_AT_STARTUP = (7, 0)
 MONITOR_DETAILS = (8, 0)
 ABOUT = (10, 0)
 EXIT = (11, 1)
+# While the catalogue file exists "Apps by Quesmyr" shows, and the items below it move down.
+APPS = (10, 0)
+EXIT_WITH_APPS = (12, 1)
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 RUN_VALUE = "Quesmyr-Zorvane"
@@ -130,18 +134,43 @@ def escape_grab(sc: Scenario) -> None:
     sc.wait_gone("TfGrab", timeout=10)
 
 
+def watch_window(sc: Scenario, cls: str, timeout: float = 120):
+    """Starts watching for a top-level window of this class, hidden ones too, and returns a
+    function that waits for the watch to end and gives the time.monotonic() at which the window
+    was first seen (None if never). The probe polls every 50 ms once it runs."""
+    seen: dict[str, float] = {}
+
+    def watch():
+        rc, _ = sc.probe_rc("wait", cls, "-", int(timeout * 1000), "hidden", timeout=timeout + 60)
+        if rc == 0:
+            seen["at"] = time.monotonic()
+
+    watcher = threading.Thread(target=watch)
+    watcher.start()
+
+    def result() -> float | None:
+        watcher.join()
+        return seen.get("at")
+    return result
+
+
 def zorvane_pid(sc: Scenario) -> int:
     """The Linux process that runs Zorvane.exe in this scenario."""
-    def find():
-        for pid in sc.wine_pids():
-            try:
-                with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    if b"Zorvane.exe" in f.read():
-                        return pid
-            except OSError:
-                pass
-        return None
-    return _poll(find, 10, 0.1, "the Zorvane process")
+    return _poll(lambda: next(iter(programs_running(sc, "Zorvane.exe")), None), 10, 0.1,
+                 "the Zorvane process")
+
+
+def programs_running(sc: Scenario, program: str) -> list[int]:
+    """The scenario's Linux processes whose command line names this program."""
+    pids = []
+    for pid in sc.wine_pids():
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if program.encode() in f.read():
+                    pids.append(pid)
+        except OSError:
+            pass
+    return pids
 
 
 def resident_kb(pid: int) -> int:
@@ -205,15 +234,23 @@ def open_picker(sc: Scenario):
     return wait_picker_ready(sc)
 
 
+def child_groups(sc: Scenario, hwnd: int, group_cls: str, member) -> list[tuple]:
+    """The descendants of class `group_cls` of a window (cards, panels), each with the controls
+    listed after it, its own, that `member(control)` accepts, by control id."""
+    groups = []
+    for c in sc.children(hwnd):
+        if c.cls == group_cls:
+            groups.append((c, {}))
+        elif groups and member(c):
+            groups[-1][1].setdefault(c.id, c)
+    return groups
+
+
 def picker_cards(sc: Scenario) -> list[Card]:
     """The cards the picker shows, top to bottom."""
     win = sc.wait_window("TFselectWindow")
-    groups = []  # each card with the controls listed after it, its own
-    for c in sc.children(win.hwnd):
-        if c.cls == "ZorvanePickerCard":
-            groups.append((c, {}))
-        elif groups and c.cls in ("Static", "ZorvaneCardButton"):
-            groups[-1][1].setdefault(c.id, c)
+    groups = child_groups(sc, win.hwnd, "ZorvanePickerCard",
+                          lambda c: c.cls in ("Static", "ZorvaneCardButton"))
     cards = [Card(card.rect, ids[CARD_TITLE].text, ids[CARD_PATH].text, ids[CARD_STATE].text,
                   ids[CARD_HIGHLIGHT].rect, ids[CARD_FOLDER].rect)
              for card, ids in groups if card.visible]

@@ -333,6 +333,24 @@ public:
     LocalTimeText now() override { return value; }
 };
 
+// A web server as the catalogue download meets it: every request is recorded and gets the
+// same answer; no answer stands for no connection, a refused certificate or the deadline.
+class FakeHttp : public Http {
+public:
+    struct Request {
+        std::string address, agent;
+        std::size_t maxBytes = 0;
+        int timeoutMs = 0;
+    };
+    std::vector<Request> requests;
+    std::optional<HttpAnswer> answer;
+    std::optional<HttpAnswer> get(const std::string& address, const std::string& agent, std::size_t maxBytes,
+                                  int timeoutMs) override {
+        requests.push_back({address, agent, maxBytes, timeoutMs});
+        return answer;
+    }
+};
+
 // Windows as the views would run them. Showing the lock-area dialog activates it.
 class FakeUi : public Ui {
 public:
@@ -472,6 +490,7 @@ public:
     FakeKeyNames keyNames;
     FakePrinter printer;
     FakeClock clock;
+    FakeHttp http;
     App app{desktop,
             windows,
             ui,
@@ -482,7 +501,8 @@ public:
             hotkeys,
             keyNames,
             printer,
-            clock};
+            clock,
+            http};
 
     // The system's reports of window moves, bound as the tray's view binds them. Each change of
     // the watched window, 0 for none.

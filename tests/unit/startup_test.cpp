@@ -96,7 +96,8 @@ struct InMemoryApp {
     FakeKeyNames keyNames;
     FakePrinter printer;
     FakeClock clock;
-    App app{desktop, windows, ui, fs, registry, shell, Links{}, hotkeys, keyNames, printer, clock};
+    FakeHttp http;
+    App app{desktop, windows, ui, fs, registry, shell, Links{}, hotkeys, keyNames, printer, clock, http};
 
     explicit InMemoryApp(const std::string& appData) {
         desktop.appData = appData;
@@ -219,7 +220,8 @@ TEST(UnlockHint, ShownBeforeAnyOtherWindowExists) {
     FakeKeyNames keyNames;
     FakePrinter printer;
     FakeClock clock;
-    App app{desktop, windows, ui, fs, registry, shell, Links{}, hotkeys, keyNames, printer, clock};
+    FakeHttp http;
+    App app{desktop, windows, ui, fs, registry, shell, Links{}, hotkeys, keyNames, printer, clock, http};
     ui.app = &app;
     app.CreateWindows();
     EXPECT_EQ(ui.atHint, std::set<WindowId>{WindowId::StartForm});

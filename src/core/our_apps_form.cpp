@@ -1,0 +1,87 @@
+#include "core/our_apps_form.h"
+
+#include <algorithm>
+
+#include "core/app.h"
+
+namespace zorvane {
+
+void OurAppsForm::FormCreate() {
+    std::string address = app_.SettingsFile().ReadString("Links", "Catalogue", app_.links.catalogue);
+    std::optional<HttpAnswer> answer;
+    if (IsHttpsAddress(address))
+        answer = app_.http.get(address, kCatalogueAgent, kCatalogueMaxBytes, kCatalogueDeadlineMs);
+    if (std::optional<std::string> text = CatalogueToSave(answer)) {
+        std::string path = app_.CatalogueFilePath();
+        // Replaced whole or not at all: a failed write leaves the earlier copy as it was.
+        if (!app_.fs.replace(path, *text)) {
+            std::string reason = app_.fs.lastErrorText();
+            throw ShownError("Cannot create file \"" + path + "\"." + (reason.empty() ? "" : " " + reason));
+        }
+    }
+    beriINI();
+    Nalozi();
+}
+
+void OurAppsForm::beriINI() {
+    std::optional<std::string> bytes = app_.fs.read(app_.CatalogueFilePath());
+    entries = bytes ? ReadCatalogue(*bytes) : Catalogue{};
+}
+
+void OurAppsForm::Nalozi() {
+    for (int i = 0; i < kCatalogueEntryCount; ++i) {
+        const CatalogueEntry& e = entries[i];
+        if (e.show != 1) continue;
+        panels[i].name = Cp1250ToUtf8(e.title);
+        panels[i].description = Cp1250ToUtf8(e.text);
+        panels[i].Visible = true;
+    }
+    app_.ui.refresh(WindowId::OurApps);
+}
+
+void OurAppsForm::MoreClick(int entry) {
+    if (entry < 1 || entry > kCatalogueEntryCount) return;
+    // The link comes from a downloaded file: open web pages only, never a program or a file.
+    std::string link = Cp1250ToUtf8(entries[entry - 1].link);
+    if (IsWebAddress(link)) app_.shell.openAddress(link);
+}
+
+int32_t OurAppsForm::FormResize(int32_t width) {
+    Width = std::min(width, kOurAppsMaxWidth);
+    return Width;
+}
+
+void OurAppsForm::Scroll(int32_t delta) {
+    int32_t bottom = std::max(0, ScrollRange() - ViewHeight);
+    int32_t pos = std::clamp(ScrollPos + delta, 0, bottom);
+    if (pos == ScrollPos) return;
+    ScrollPos = pos;
+    app_.ui.refresh(WindowId::OurApps);
+}
+
+void OurAppsForm::FormMouseWheelUp() { Scroll(-kCatalogueWheelStep); }
+
+void OurAppsForm::FormMouseWheelDown() { Scroll(kCatalogueWheelStep); }
+
+void OurAppsForm::ScrollTo(int32_t position) { Scroll(position - ScrollPos); }
+
+void OurAppsForm::SetViewHeight(int32_t height) {
+    ViewHeight = std::max(0, height);
+    Scroll(0);  // a taller view may leave the position past the end
+}
+
+void OurAppsForm::XiButton9Click() { app_.ui.hide(WindowId::OurApps); }
+
+int OurAppsForm::VisiblePanels() const {
+    auto shown = [](const CataloguePanel& p) { return p.Visible; };
+    return static_cast<int>(std::count_if(panels.begin(), panels.end(), shown));
+}
+
+int32_t OurAppsForm::PanelTop(int entry) const {
+    int before = 0;
+    for (int i = 0; i < entry - 1 && i < kCatalogueEntryCount; ++i)
+        if (panels[i].Visible) ++before;
+    return before * kCataloguePanelHeight;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,80 @@
+#pragma once
+// The catalogue window: fetched, saved and filled once at start-up, then shown from the tray
+// menu with up to nine entries, each with a "MORE" button that opens the entry's web page.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/catalogue.h"
+
+namespace zorvane {
+
+class App;
+
+// Layout at 96 DPI.
+inline constexpr int32_t kOurAppsWidth = 712;
+inline constexpr int32_t kOurAppsHeight = 645;
+inline constexpr int32_t kOurAppsMaxWidth = 800;
+inline constexpr int32_t kOurAppsStrip = 41;  // header and footer
+inline constexpr int32_t kCataloguePanelHeight = 209;
+inline constexpr int32_t kCatalogueWheelStep = 8;
+
+// One entry panel p1..p9 as the window shows it; captions in UTF-8.
+struct CataloguePanel {
+    bool Visible = false;
+    std::string name;         // LB1nN
+    std::string description;  // LB1nT
+};
+
+class OurAppsForm {
+public:
+    explicit OurAppsForm(App& app) : app_(app) {}
+
+    Catalogue entries;                                       // CatalogueEntry 1..9
+    std::array<CataloguePanel, kCatalogueEntryCount> panels;  // p1..p9
+    int32_t Width = kOurAppsWidth;
+    int32_t ScrollPos = 0;
+    int32_t ViewHeight = 0;  // the entry list's visible height; the view keeps it current
+
+    // Download, save, read, fill, in that order.
+    void FormCreate();
+    // Reads the Catalogue file (whatever copy is there) into the entries.
+    void beriINI();
+    // Fills and shows the panels of the entries whose show flag is 1.
+    void Nalozi();
+
+    // "MORE" of entries 1 to 9.
+    void XICancelClick() { MoreClick(1); }
+    void XiButton1Click() { MoreClick(2); }
+    void XiButton4Click() { MoreClick(3); }
+    void XiButton3Click() { MoreClick(4); }
+    void XiButton2Click() { MoreClick(5); }
+    void XiButton5Click() { MoreClick(6); }
+    void XiButton6Click() { MoreClick(7); }
+    void XiButton7Click() { MoreClick(8); }
+    void XiButton8Click() { MoreClick(9); }
+    void MoreClick(int entry);
+
+    // The width the window keeps after a change of size: at most 800.
+    int32_t FormResize(int32_t width);
+    void FormMouseWheelUp();
+    void FormMouseWheelDown();
+    // The user moved the scroll bar itself.
+    void ScrollTo(int32_t position);
+    void SetViewHeight(int32_t height);
+    void XiButton9Click();  // "Close", also the window's cancel button (Esc)
+    void CloseBox() { XiButton9Click(); }
+
+    int VisiblePanels() const;
+    // Where a panel starts in the entry list before scrolling: shown panels follow one
+    // another without gaps, in entry order.
+    int32_t PanelTop(int entry) const;
+    int32_t ScrollRange() const { return VisiblePanels() * kCataloguePanelHeight; }
+
+private:
+    void Scroll(int32_t delta);
+
+    App& app_;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,92 @@
+#include "http_win.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <memory>
+
+#include "handles.h"
+#include "text.h"
+
+namespace zorvane::win {
+namespace {
+
+struct InternetTraits {
+    using Handle = HINTERNET;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { InternetCloseHandle(h); }
+};
+using UniqueInternet = UniqueHandle<InternetTraits>;
+
+// One request and its answer. The caller and the worker thread each hold a share: a worker
+// the caller stopped waiting for writes here only, and the last one to let go frees it.
+struct Download {
+    std::wstring address, agent;
+    std::size_t maxBytes = 0;
+    std::optional<HttpAnswer> answer;
+};
+
+std::optional<HttpAnswer> Fetch(const Download& d) {
+    UniqueInternet session(InternetOpenW(d.agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session) return std::nullopt;
+    // Always from the server: nothing taken from or left in the local cache, and a proxy is
+    // told not to answer from its own. No flag relaxes the certificate check.
+    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
+    UniqueInternet url(InternetOpenUrlW(session.get(), d.address.c_str(), nullptr, 0, kFlags, 0));
+    if (!url) return std::nullopt;
+
+    HttpAnswer answer;
+    DWORD status = 0, size = sizeof status;
+    if (!HttpQueryInfoW(url.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+        return std::nullopt;
+    answer.status = static_cast<int32_t>(status);
+    char piece[1024];
+    for (;;) {
+        DWORD got = 0;
+        if (!InternetReadFile(url.get(), piece, sizeof piece, &got)) return std::nullopt;
+        if (got == 0) break;
+        answer.body.append(piece, got);
+        if (answer.body.size() > d.maxBytes) return answer;  // too long to keep; no need to read on
+    }
+    // A connection that ended before the length the server announced left a torn file.
+    DWORD length = 0;
+    size = sizeof length;
+    if (HttpQueryInfoW(url.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
+        answer.body.size() < length)
+        return std::nullopt;
+    return answer;
+}
+
+DWORD WINAPI DownloadThread(void* param) {
+    std::shared_ptr<Download> d;
+    {
+        std::unique_ptr<std::shared_ptr<Download>> handoff(static_cast<std::shared_ptr<Download>*>(param));
+        d = std::move(*handoff);
+    }
+    try {
+        d->answer = Fetch(*d);
+    } catch (...) {
+        d->answer.reset();
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<HttpAnswer> WinHttp::get(const std::string& address, const std::string& agent, std::size_t maxBytes,
+                                       int timeoutMs) {
+    auto download = std::make_shared<Download>();
+    download->address = Widen(address);
+    download->agent = Widen(agent);
+    download->maxBytes = maxBytes;
+    auto handoff = std::make_unique<std::shared_ptr<Download>>(download);
+    UniqueKernelHandle thread(CreateThread(nullptr, 0, DownloadThread, handoff.get(), 0, nullptr));
+    if (!thread) return std::nullopt;
+    handoff.release();  // the thread's now
+    // The internet service's own time-outs do not bound a host that accepts and stays silent:
+    // wait no longer than the deadline and leave a late download to end by itself.
+    if (WaitForSingleObject(thread.get(), static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return std::nullopt;
+    return std::move(download->answer);
+}
+
+}  // namespace zorvane::win

@@ -1,0 +1,219 @@
+"""Stand-ins for the maker's catalogue host on this machine: a throwaway certificate authority
+with a certificate for `localhost`, an HTTPS server that gives a chosen answer, a host that
+accepts and never answers, and the trust of the authority inside one Wine prefix.
+
+The authority is trusted only in the scenario's own prefix (its machine root store, through
+certstore.exe) and only inside `trusted(...)`; the host's trust store is never touched.
+"""
+
+from __future__ import annotations
+
+import contextlib
+import http.server
+import socket
+import ssl
+import subprocess
+import threading
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+import harness
+
+CERTSTORE_EXE = harness.PROBE_EXE.with_name("certstore.exe")
+CATALOGUE_PATH = "/oapps/oapps.dat"
+
+
+# --------------------------------------------------------------------------------------------
+# Certificates
+
+
+@dataclass(frozen=True)
+class Pki:
+    ca_der: Path  # the authority the scenarios trust
+    cert: Path  # localhost, issued by that authority
+    key: Path
+    rogue_cert: Path  # localhost, issued by an authority nobody trusts
+    rogue_key: Path
+
+
+def _openssl(cwd: Path, *args: str) -> None:
+    subprocess.run(["openssl", *args], cwd=cwd, check=True, capture_output=True, timeout=120)
+
+
+def _authority(cwd: Path, name: str) -> None:
+    _openssl(cwd, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+             "-keyout", f"{name}-ca.key", "-out", f"{name}-ca.pem", "-subj", f"/CN=Zorvane test {name} CA",
+             "-addext", "basicConstraints=critical,CA:TRUE",
+             "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+
+
+def _localhost_cert(cwd: Path, name: str) -> None:
+    (cwd / f"{name}.ext").write_text("subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                                      "keyUsage=digitalSignature,keyEncipherment\n"
+                                      "extendedKeyUsage=serverAuth\n")
+    _openssl(cwd, "req", "-newkey", "rsa:2048", "-nodes", "-keyout", f"{name}.key",
+             "-out", f"{name}.csr", "-subj", "/CN=localhost")
+    _openssl(cwd, "x509", "-req", "-in", f"{name}.csr", "-CA", f"{name}-ca.pem",
+             "-CAkey", f"{name}-ca.key", "-CAcreateserial", "-days", "2",
+             "-out", f"{name}.pem", "-extfile", f"{name}.ext")
+
+
+def make_pki(folder: Path) -> Pki:
+    folder.mkdir(parents=True, exist_ok=True)
+    for name in ("trusted", "rogue"):
+        _authority(folder, name)
+        _localhost_cert(folder, name)
+    _openssl(folder, "x509", "-in", "trusted-ca.pem", "-outform", "der", "-out", "trusted-ca.der")
+    return Pki(folder / "trusted-ca.der", folder / "trusted.pem", folder / "trusted.key",
+               folder / "rogue.pem", folder / "rogue.key")
+
+
+def windows_path(path: Path) -> str:
+    return "Z:" + str(path).replace("/", "\\")
+
+
+@contextlib.contextmanager
+def trusted(sc: harness.Scenario, pki: Pki):
+    """The scenario's Wine prefix trusts the throwaway authority for the block's length."""
+    loader = harness.wine_loader(CERTSTORE_EXE)
+    rc, _ = sc.run_console([loader, str(CERTSTORE_EXE), "add", windows_path(pki.ca_der)])
+    if rc != 0:
+        raise harness.HarnessError(f"certstore add exited {rc}")
+    try:
+        yield
+    finally:
+        rc, _ = sc.run_console([loader, str(CERTSTORE_EXE), "remove", windows_path(pki.ca_der)])
+        if rc != 0:
+            raise harness.HarnessError(f"certstore remove exited {rc}")
+
+
+# --------------------------------------------------------------------------------------------
+# Servers
+
+
+@dataclass(frozen=True)
+class Request:
+    method: str
+    path: str
+    headers: dict[str, str]
+
+
+class _Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    timeout = 30
+
+    def setup(self):
+        self.request.settimeout(self.timeout)
+        self.request.do_handshake()  # a refused certificate ends the connection here
+        super().setup()
+
+    def do_GET(self):
+        host: CatalogueServer = self.server.host
+        host.requests.append(Request("GET", self.path, dict(self.headers)))
+        status, body, sent = host.answer
+        self.send_response(status)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body[:sent])
+        self.wfile.flush()
+        self.close_connection = True
+
+    def log_message(self, *args):
+        pass
+
+
+class _TlsServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, host: "CatalogueServer", context: ssl.SSLContext):
+        self.host = host
+        self.context = context
+        super().__init__(("127.0.0.1", 0), _Handler)
+
+    def get_request(self):
+        sock, addr = self.socket.accept()
+        self.host.connections += 1
+        return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), addr
+
+    def handle_error(self, request, client_address):
+        pass  # refused handshakes are what some scenarios are about
+
+
+class CatalogueServer:
+    """An HTTPS server on localhost answering every GET with `answer`; records each request
+    and counts connections (a refused handshake makes a connection and no request)."""
+
+    def __init__(self, cert: Path, key: Path):
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        self.answer: tuple[int, bytes, int] = (404, b"", 0)
+        self.requests: list[Request] = []
+        self.connections = 0
+        self._server = _TlsServer(self, context)
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+
+    @property
+    def url(self) -> str:
+        return f"https://localhost:{self._server.server_address[1]}{CATALOGUE_PATH}"
+
+    def serve(self, status: int, body: bytes, cut_after: int | None = None) -> None:
+        """Answers with `status` and `body`; with `cut_after`, the connection ends after that
+        many bytes of the announced body."""
+        self.answer = (status, body, len(body) if cut_after is None else cut_after)
+
+    def __enter__(self) -> "CatalogueServer":
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self._server.shutdown()
+        self._server.server_close()
+        self._thread.join(10)
+
+
+class SilentHost:
+    """Accepts connections on localhost and never sends a byte, as a stuck host does."""
+
+    def __init__(self):
+        self._sock = socket.socket()
+        self._sock.bind(("127.0.0.1", 0))
+        self._sock.listen(16)
+        self._held: list[socket.socket] = []
+        self.accepted: list[float] = []  # time.monotonic() of each connection
+        self._stop = False
+        self._thread = threading.Thread(target=self._accept, daemon=True)
+
+    @property
+    def url(self) -> str:
+        return f"https://localhost:{self._sock.getsockname()[1]}{CATALOGUE_PATH}"
+
+    def _accept(self) -> None:
+        self._sock.settimeout(0.2)
+        while not self._stop:
+            try:
+                conn, _ = self._sock.accept()
+            except (socket.timeout, OSError):
+                continue
+            self.accepted.append(time.monotonic())
+            self._held.append(conn)
+
+    def __enter__(self) -> "SilentHost":
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self._stop = True
+        self._thread.join(10)
+        for conn in self._held:
+            conn.close()
+        self._sock.close()
+
+
+def closed_port_url() -> str:
+    """An address on localhost where nothing listens: the connection is refused."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    return f"https://localhost:{port}{CATALOGUE_PATH}"

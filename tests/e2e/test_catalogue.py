@@ -1,0 +1,235 @@
+"""The catalogue of the maker's applications: fetched over HTTPS at start-up from a real local
+server whose throwaway authority the scenario's Wine prefix trusts, saved as oaps.dat, and
+shown by "Apps by Quesmyr" — the real exe under Wine, observed from outside."""
+
+from __future__ import annotations
+
+from pathlib import Path
+from typing import NamedTuple
+
+import pytest
+
+import zorvane as z
+from catalogue_host import CatalogueServer, SilentHost, closed_port_url, make_pki, trusted
+from harness import HarnessError, Rect, Scenario, _poll
+
+HORSE = "Žluťoučký kůň"
+CATALOGUE = (
+    "[img]\r\ns1=0\r\ns2=1\r\ns5=1\r\n"
+    f"[title]\r\nN2={HORSE}\r\nN5=Zorvane Pro\r\n"
+    "[txt]\r\nT2=Příliš žluťoučký kůň úpěl ďábelské ódy.\r\nT5=Holds the pointer where it belongs.\r\n"
+    "[link]\r\nL2=http://apps.quesmyr.example/horse\r\nL5=ftp://apps.quesmyr.example/pro\r\n"
+).encode("cp1250")
+SHOWN = [
+    (2, HORSE, "Příliš žluťoučký kůň úpěl ďábelské ódy."),
+    (5, "Zorvane Pro", "Holds the pointer where it belongs."),
+]
+PANEL_HEIGHT = 209
+NAME, DESCRIPTION, MORE = 1, 2, 3  # control ids in a panel
+
+
+@pytest.fixture(scope="module")
+def pki(tmp_path_factory):
+    return make_pki(tmp_path_factory.mktemp("pki"))
+
+
+def catalogue_file(sc: Scenario) -> Path:
+    return sc.settings_dir() / "oaps.dat"
+
+
+def start(sc: Scenario, catalogue_url: str):
+    """Starts Zorvane with this catalogue address and waits until start-up is over: the
+    overlay, the last window, exists once the catalogue step has ended."""
+    sc.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": catalogue_url}})
+    proc = sc.start_zorvane()
+    sc.wait_window("Tftrans", hidden=True, timeout=60)
+    return proc
+
+
+def exit_zorvane(sc: Scenario, proc, item=z.EXIT_WITH_APPS) -> None:
+    z.menu(sc, item)
+    assert proc.wait(20) == 0
+
+
+class Panel(NamedTuple):
+    entry: int
+    rect: Rect
+    name: str
+    description: str
+    more: Rect
+
+
+def shown_panels(sc: Scenario) -> list[Panel]:
+    """The entry panels the catalogue window shows, top to bottom."""
+    win = sc.wait_window("TfOurApps")
+    # "Close" is a flat button as well: only the panels' "MORE" id is theirs.
+    groups = z.child_groups(sc, win.hwnd, "ZorvaneCataloguePanel",
+                            lambda c: (c.cls == "Static" and c.id in (NAME, DESCRIPTION))
+                            or (c.cls == "ZorvaneFlatButton" and c.id == MORE))
+    panels = [Panel(p.id, p.rect, ids[NAME].text, ids[DESCRIPTION].text, ids[MORE].rect)
+              for p, ids in groups if p.visible]
+    return sorted(panels, key=lambda p: p.rect.top)
+
+
+def open_catalogue_window(sc: Scenario):
+    z.menu(sc, z.APPS)
+    return sc.wait_window("TfOurApps")
+
+
+def record_browser(sc: Scenario) -> Path:
+    """Points Wine's browser launcher at a script that writes down every address it gets."""
+    log = sc.dir / "browser.log"
+    script = sc.dir / "browser.sh"
+    script.write_text(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{log}"\n')
+    script.chmod(0o755)
+    sc.reg_add(r"HKCU\Software\Wine\WineBrowser", "Browsers", str(script))
+    return log
+
+
+def press_escape_on(sc: Scenario, cls: str) -> None:
+    # Keys go to the foreground window once the desktop has the X focus.
+    sc.xfocus("^shell - Wine desktop$")
+    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == cls, 10, 0.1,
+          f"{cls} to take the keyboard")
+    sc.key("Escape")
+
+
+def test_served_catalogue_is_saved_listed_and_opened(scenario, pki):
+    log = record_browser(scenario)
+    with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
+        server.serve(200, CATALOGUE)
+        proc = start(scenario, server.url)
+
+        assert len(server.requests) == 1
+        request = server.requests[0]
+        assert (request.method, request.path) == ("GET", "/oapps/oapps.dat")
+        assert request.headers.get("User-Agent") == "MyApp"
+        assert request.headers.get("Pragma") == "no-cache"
+        assert catalogue_file(scenario).read_bytes() == CATALOGUE
+
+        win = open_catalogue_window(scenario)
+        assert win.title == "Quesmyr Software"
+        panels = shown_panels(scenario)
+        assert [(p.entry, p.name, p.description) for p in panels] == SHOWN
+        # Stacked from the top of the list without a gap.
+        entry_list = next(c for c in scenario.children(win.hwnd) if c.cls == "ZorvaneCatalogueList")
+        assert panels[0].rect.top == entry_list.rect.top
+        assert panels[1].rect.top == panels[0].rect.top + PANEL_HEIGHT
+
+        shot = z.Picture(scenario)
+        assert shot(win.rect.center[0], entry_list.rect.top - 5) == (89, 176, 255)  # header
+        assert shot(panels[0].more.left + 3, panels[0].more.top + 3) == (51, 121, 217)  # "MORE"
+
+        # The ftp link first: had it been opened, its launch would be in the log before the
+        # web page's.
+        z.click_win(scenario, panels[1].more)
+        z.click_win(scenario, panels[0].more)
+        _poll(lambda: log.exists() and not z.programs_running(scenario, "winebrowser"), 20, 0.1,
+              "the browser launch to end")
+        assert log.read_text().splitlines() == ["http://apps.quesmyr.example/horse"]
+
+        press_escape_on(scenario, "TfOurApps")
+        scenario.wait_gone("TfOurApps")
+        exit_zorvane(scenario, proc)
+
+
+def test_failed_downloads_keep_the_earlier_copy(scenario, pki):
+    with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
+        server.serve(200, CATALOGUE)
+        exit_zorvane(scenario, start(scenario, server.url))
+        assert catalogue_file(scenario).read_bytes() == CATALOGUE
+
+        # An error page, then an answer cut off before its announced length.
+        for status, body, cut in [(404, b"<html><body>Not Found</body></html>", None),
+                                  (200, b"[img]\r\ns1=1\r\n" + b"x" * 4000, 100)]:
+            server.serve(status, body, cut)
+            before = len(server.requests)
+            proc = start(scenario, server.url)
+            assert len(server.requests) == before + 1
+            assert catalogue_file(scenario).read_bytes() == CATALOGUE
+            exit_zorvane(scenario, proc)
+
+    # No server at all: the copy of the earlier run is what the window shows.
+    proc = start(scenario, closed_port_url())
+    assert catalogue_file(scenario).read_bytes() == CATALOGUE
+    win = open_catalogue_window(scenario)
+    panels = shown_panels(scenario)
+    assert [(p.entry, p.name, p.description) for p in panels] == SHOWN
+
+    # Dragged wider by its right border, the window snaps back to 800 pixels.
+    edge_x, middle_y = win.rect.right - 2, win.rect.center[1]
+    scenario.drag(*scenario.win_to_x(edge_x, middle_y), *scenario.win_to_x(edge_x + 250, middle_y))
+    win = _poll(lambda: (w := scenario.wait_window("TfOurApps")).rect.width == 800 and w, 5, 0.1,
+                "the width to settle at 800")
+    # Made lower than the two entries, then three wheel notches down: 8 pixels each.
+    centre_x, edge_y = win.rect.center[0], win.rect.bottom - 2
+    scenario.drag(*scenario.win_to_x(centre_x, edge_y), *scenario.win_to_x(centre_x, edge_y - 250))
+    _poll(lambda: scenario.wait_window("TfOurApps").rect.height == win.rect.height - 250, 5, 0.1,
+          "the window to get lower")
+    scenario.mouse_move_win(*win.rect.center)
+    scenario.xdotool("click", "--repeat", 3, "--delay", 50, 5)
+    _poll(lambda: shown_panels(scenario)[0].rect.top == panels[0].rect.top - 24, 5, 0.1, "the list to scroll")
+
+    z.click_control(scenario, "TfOurApps", "Close")
+    scenario.wait_gone("TfOurApps")
+    exit_zorvane(scenario, proc)
+
+
+def test_untrusted_and_silent_hosts_save_nothing(scenario, pki):
+    with trusted(scenario, pki):
+        # A certificate from an authority the prefix does not trust: refused at the handshake.
+        with CatalogueServer(pki.rogue_cert, pki.rogue_key) as rogue:
+            rogue.serve(200, CATALOGUE)
+            proc = start(scenario, rogue.url)
+            assert rogue.connections >= 1 and rogue.requests == []
+            assert not catalogue_file(scenario).exists()
+            exit_zorvane(scenario, proc, z.EXIT)  # no "Apps by Quesmyr" above it
+
+        # A host that accepts and never answers holds start-up for 5 s at most.
+        with SilentHost() as silent:
+            # The overlay, the last window, exists once start-up is over.
+            started_up = z.watch_window(scenario, "Tftrans")
+            scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": silent.url}})
+            proc = scenario.start_zorvane()
+            ended = started_up()
+            if not silent.accepted or ended is None:
+                raise HarnessError("start-up never reached the catalogue host or never ended")
+            held = ended - silent.accepted[0]
+            # The probe polls every 50 ms; a second more allows for a busy machine.
+            assert held <= 5.0 + 1.0, f"start-up held {held:.1f} s after the host accepted"
+            assert not catalogue_file(scenario).exists()
+            # The menu works and "Exit" ends the process, the download still waiting.
+            exit_zorvane(scenario, proc, z.EXIT)
+            assert not catalogue_file(scenario).exists()
+
+    # The trust ended with the block: the authority's own certificate is refused now.
+    with CatalogueServer(pki.cert, pki.key) as server:
+        server.serve(200, CATALOGUE)
+        proc = start(scenario, server.url)
+        assert server.connections >= 1 and server.requests == []
+        assert not catalogue_file(scenario).exists()
+        exit_zorvane(scenario, proc, z.EXIT)
+
+
+def test_refused_save_leaves_the_earlier_copy_whole(scenario, pki):
+    path = catalogue_file(scenario)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(CATALOGUE)
+    # A folder where the new copy would be written first: the system refuses the write.
+    blocker = path.with_name("oaps.dat.tmp")
+    blocker.mkdir()
+    with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
+        server.serve(200, b"[img]\r\ns1=1\r\n[title]\r\nN1=Newer\r\n")
+        scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": server.url}})
+        proc = scenario.start_zorvane()
+        box = scenario.wait_window("#32770", "Zorvane", timeout=60)
+        texts = [c.text for c in scenario.children(box.hwnd)]
+        # The path, then the system's reason.
+        assert any(t.startswith('Cannot create file "C:\\') and '\\oaps.dat". ' in t for t in texts), texts
+        z.click_control(scenario, "#32770", "OK")
+        scenario.wait_window("Tftrans", hidden=True)
+        assert server.requests and path.read_bytes() == CATALOGUE
+        # The entries are not read after a failed save: the window is empty.
+        open_catalogue_window(scenario)
+        assert shown_panels(scenario) == []
+        exit_zorvane(scenario, proc)
