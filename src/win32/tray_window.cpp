@@ -81,8 +81,14 @@ TrayWindow::TrayWindow(App& app) : app_(app) {
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     menuFont_.reset(CreateUiFont(DpiOf(hwnd()), 13, false, L"Segoe UI"));
     app_.tray.Timer1.onChange = [this](bool on) {
-        if (on) SetTimer(hwnd(), kTimer1, static_cast<UINT>(app_.tray.Timer1.interval()), nullptr);
-        else KillTimer(hwnd(), kTimer1);
+        if (on) {
+            SetTimer(hwnd(), kTimer1, static_cast<UINT>(app_.tray.Timer1.interval()), nullptr);
+            // The first tick comes at once rather than a whole interval later: a lock holds
+            // the pointer as soon as it is switched on.
+            PostMessageW(hwnd(), WM_TIMER, kTimer1, 0);
+        } else {
+            KillTimer(hwnd(), kTimer1);
+        }
     };
     AddIcon();
 }
@@ -247,7 +253,9 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
                     return 0;
             }
         case WM_TIMER:
-            if (wp == kTimer1) app_.Guard([&] { app_.tray.Timer1Timer(); });
+            // A tick posted just before the timer was switched off again is dropped, as the
+            // system drops the ticks of a killed timer.
+            if (wp == kTimer1 && app_.tray.Timer1.enabled()) app_.Guard([&] { app_.tray.Timer1Timer(); });
             return 0;
         case WM_MEASUREITEM:
             MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));

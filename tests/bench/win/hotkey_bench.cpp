@@ -3,9 +3,9 @@
 // the system's input queue and waits until the clip changes, alternately locking and unlocking.
 // Run under Wine by hotkey_wine_bench.py.
 //
-// Budget: a hotkey reaches the clip within one supervision tick. Unlocking releases the clip at
-// once; locking leaves the clip to the supervision timer, whose first tick comes 125 ms after the
-// key (plus the timer's own lateness): a lock that needed a second tick (250 ms) fails.
+// Budget: a hotkey reaches the clip within one supervision tick, 125 ms, both ways. Unlocking
+// releases the clip at once; locking leaves the clip to the supervision timer, whose first tick
+// is posted as the timer starts.
 #include <windows.h>
 
 #include <algorithm>
@@ -95,6 +95,6 @@ int wmain(int argc, wchar_t** argv) {
     }
     double worstLock = Report("hotkey to lock clip  ", lockMs);
     double worstUnlock = Report("hotkey to clip freed ", unlockMs);
-    std::printf("budget: freed within 125 ms; locked by the first supervision tick (125 ms timer), under 250 ms\n");
-    return worstUnlock <= 125.0 && worstLock < 250.0 ? 0 : 1;
+    std::printf("budget: locked and freed within 125 ms\n");
+    return worstUnlock <= 125.0 && worstLock <= 125.0 ? 0 : 1;
 }
