@@ -24,6 +24,8 @@ EXIT = (11, 1)
 APPS = (10, 0)
 EXIT_WITH_APPS = (12, 1)
 
+NO_CATALOGUE = "https://localhost:9/oapps/oapps.dat"
+
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 RUN_VALUE = "Quesmyr-Zorvane"
 
@@ -32,6 +34,9 @@ def start(sc: Scenario, settings: dict | None = None, hint: bool = False):
     """Starts Zorvane with these settings (the first-use hint silenced unless `hint`) and waits
     until it sits in the tray."""
     settings = {k: dict(v) for k, v in (settings or {}).items()}
+    # The scenarios run without a network: unless a test serves a catalogue, the start-up fetch
+    # goes to a local port that refuses at once instead of waiting on a name lookup.
+    settings.setdefault("Links", {}).setdefault("Catalogue", NO_CATALOGUE)
     if not hint:
         settings.setdefault("Display", {})["DisplayOptions"] = 1
     if settings:
