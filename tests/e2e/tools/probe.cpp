@@ -375,6 +375,22 @@ int cmdFocus() {
     return 0;
 }
 
+// Whether the thread behind a top-level window (hidden ones too) still serves its messages: a
+// WM_NULL sent with a time limit, as the system's own "not responding" check does. Prints the
+// round trip in milliseconds; exit 1 when no such window exists or the answer did not come.
+int cmdPing(const Filter& f, DWORD timeoutMs) {
+    std::vector<HWND> found = topLevel(f);
+    if (found.empty()) return 1;
+    const ULONGLONG start = GetTickCount64();
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(found.front(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &ignored)) {
+        emit("timeout");
+        return 1;
+    }
+    emit(std::to_string(GetTickCount64() - start));
+    return 0;
+}
+
 int usage() {
     std::fputs(
         "usage: probe clip | cursor | monitors | menu | foreground | focus\n"
@@ -382,6 +398,7 @@ int usage() {
         "       probe findall CLASS|- TITLE|-     (also hidden; adds a visible flag)\n"
         "       probe wait CLASS|- TITLE|- TIMEOUT_MS [gone] [hidden]   (hidden: also hidden windows)\n"
         "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
+        "       probe ping CLASS|- TITLE|- TIMEOUT_MS   (round trip of a message to the window, ms)\n"
         "       probe children HWND | layered HWND | text HWND\n"
         "       probe findtext X Y W H FACE HEIGHT FG BG TEXT   (FG, BG: RRGGBB)\n",
         stderr);
@@ -417,6 +434,9 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"waitchild" && argc == 6)
         return cmdWaitChild(Filter{anyOr(argv[2]), anyOr(argv[3]), true}, argv[4],
                             static_cast<DWORD>(std::wcstoul(argv[5], nullptr, 10)));
+    if (cmd == L"ping" && argc == 5)
+        return cmdPing(Filter{anyOr(argv[2]), anyOr(argv[3]), false},
+                       static_cast<DWORD>(std::wcstoul(argv[4], nullptr, 10)));
     if (cmd == L"children" && argc == 3) return cmdChildren(parseHandle(argv[2]));
     if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
     if (cmd == L"text" && argc == 3) return cmdText(parseHandle(argv[2]));
