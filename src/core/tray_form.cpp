@@ -276,19 +276,13 @@ void TrayForm::Timer1Timer() {
 
     if (s.EnforceLock && dlg.CurrentMode()) {
         std::optional<Rect> rect;
-        if (LockKurzor && dlg.RB[0]) {
-            rect = s.LockArea;
-            desk.clipCursor(*rect);
-        }
-        if (dlg.RB[1]) {
-            rect = app_.MonitorRect(0);
-            if (rect) desk.clipCursor(*rect);
-        }
+        // Each mode only finds its rectangle; the clip is applied once, below.
+        if (LockKurzor && dlg.RB[0]) rect = s.LockArea;
+        if (dlg.RB[1]) rect = app_.MonitorRect(0);
         if (dlg.RB[2]) {
             // An unplugged second monitor leaves nothing to hold the pointer to: set it free.
             rect = app_.MonitorRect(1);
-            if (rect) desk.clipCursor(*rect);
-            else desk.releaseClip();
+            if (!rect) desk.releaseClip();
         }
         if (dlg.RB[3]) {
             std::optional<Rect> windowRect = desk.windowRect(s.TargetWindow);
@@ -303,20 +297,21 @@ void TrayForm::Timer1Timer() {
                 return;
             }
             rect = windowRect;
-            desk.clipCursor(*rect);
         }
         if (rect) {
-            Point pointer = desk.cursorPos();
+            // Re-applied every tick, changed or not: any other program may have reset it.
+            desk.clipCursor(*rect);
+            // Read inside the clip just applied, as the pointer is held from now on.
+            Point pointer = dlg.rb4 ? desk.cursorPos() : Point{};
             Point corner{rect->left - 1, rect->top - 1};
             if (dlg.rb4 && pointer.x < corner.x + 20 && pointer.y < corner.y + 20) {
-                desk.clipCursor(*rect);
                 app_.ui.moveTo(WindowId::Close, corner);
                 app_.ui.show(WindowId::Close);
                 app_.ui.bringToFront(WindowId::Close);
+                desk.clipCursor(*rect);  // showing a window may have let the system drop it
             } else if (app_.ui.isVisible(WindowId::Close)) {
                 app_.ui.hide(WindowId::Close);
             }
-            desk.clipCursor(*rect);
         } else if (app_.ui.isVisible(WindowId::Close)) {
             app_.ui.hide(WindowId::Close);
         }

@@ -1,7 +1,6 @@
 // Zorvane: holds the mouse pointer inside one area of the screen.
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "core/app.h"
 #include "hotkeys_win.h"
@@ -27,21 +26,6 @@ bool HandOverToRunningCopy() {
     return true;
 }
 
-// The shell's folder window ("open folder" in the picker) talks COM on this thread; it
-// stays initialised until every window is gone.
-class ComApartment {
-public:
-    ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-    ~ComApartment() {
-        if (ok_) CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool ok_;
-};
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -53,8 +37,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         HandOverToRunningCopy();
         return 0;
     }
-
-    ComApartment com;
 
     win::WinDesktop desktop;
     win::WinWindowSystem windows;

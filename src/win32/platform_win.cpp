@@ -204,11 +204,26 @@ void WinRegistry::deleteRunValue(const std::string& name) {
     RegDeleteValueW(key.get(), Widen(name).c_str());
 }
 
+WinShell::~WinShell() {
+    if (inApartment_) {
+        if (auto leave = SystemProc<void(WINAPI*)()>(L"ole32.dll", "CoUninitialize")) leave();
+    }
+}
+
+void WinShell::EnterApartment() {
+    if (triedApartment_) return;
+    triedApartment_ = true;
+    if (auto enter = SystemProc<HRESULT(WINAPI*)(LPVOID, DWORD)>(L"ole32.dll", "CoInitializeEx"))
+        inApartment_ = SUCCEEDED(enter(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
 void WinShell::openAddress(const std::string& address) {
+    EnterApartment();
     ShellExecuteW(nullptr, nullptr, Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool WinShell::openFolderAndSelect(const std::string& path) {
+    EnterApartment();
     UniqueItemList item(ILCreateFromPathW(Widen(path).c_str()));
     if (!item) return false;
     return SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0) == S_OK;

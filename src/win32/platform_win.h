@@ -43,8 +43,21 @@ public:
 
 class WinShell : public Shell {
 public:
+    WinShell() = default;
+    ~WinShell() override;
+    WinShell(const WinShell&) = delete;
+    WinShell& operator=(const WinShell&) = delete;
+
     void openAddress(const std::string& address) override;
     bool openFolderAndSelect(const std::string& path) override;
+
+private:
+    // The shell may talk COM on this thread (a folder window, a handler for an address). The
+    // apartment is entered at the first such call rather than at start-up, so COM's DLLs stay
+    // unloaded until then; it is left when this goes, after every window.
+    void EnterApartment();
+    bool inApartment_ = false;
+    bool triedApartment_ = false;
 };
 
 }  // namespace zorvane::win

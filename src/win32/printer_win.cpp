@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "handles.h"
+#include "system_functions.h"
 #include "text.h"
 
 namespace zorvane::win {
@@ -107,7 +108,9 @@ bool WinPrinter::setup() {
     dialog.hDevMode = devMode_;
     dialog.hDevNames = devNames_;
     dialog.Flags = PD_PRINTSETUP;
-    BOOL chosen = PrintDlgW(&dialog);
+    static const auto printDlg = SystemProc<BOOL(WINAPI*)(LPPRINTDLGW)>(L"comdlg32.dll", "PrintDlgW");
+    if (!printDlg) return false;
+    BOOL chosen = printDlg(&dialog);
     // The dialog may have replaced the blocks it was given, whatever the answer.
     devMode_ = dialog.hDevMode;
     devNames_ = dialog.hDevNames;

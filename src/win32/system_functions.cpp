@@ -26,6 +26,20 @@ SystemFunctions LoadAll() {
 
 }  // namespace
 
+FARPROC SystemProc(const wchar_t* dll, const char* name) {
+    HMODULE module = GetModuleHandleW(dll);
+    if (!module) {
+        // By its full path: never a same-named file beside the exe or in the working folder.
+        wchar_t path[MAX_PATH];
+        UINT n = GetSystemDirectoryW(path, MAX_PATH);
+        if (n == 0 || n + 1 + lstrlenW(dll) >= MAX_PATH) return nullptr;
+        path[n] = L'\\';
+        lstrcpyW(path + n + 1, dll);
+        module = LoadLibraryW(path);  // kept to the end: its functions may be called again
+    }
+    return module ? GetProcAddress(module, name) : nullptr;
+}
+
 const SystemFunctions& System() {
     static const SystemFunctions functions = LoadAll();
     return functions;

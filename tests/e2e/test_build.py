@@ -16,7 +16,7 @@ SYSTEM_DLLS = {"advapi32.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msi
 
 @pytest.mark.skipif(not SHIPPED.exists(), reason="the 32-bit build is made by scripts/build.sh")
 def test_shipped_exe_is_small_static_and_32_bit():
-    assert SHIPPED.stat().st_size <= 600 * 1024
+    assert SHIPPED.stat().st_size <= 400 * 1024
     headers = subprocess.run(["i686-w64-mingw32-objdump", "-p", str(SHIPPED)], capture_output=True,
                              text=True, check=True).stdout
     assert "Magic\t\t\t010b" in headers  # PE32, not PE32+

@@ -1,0 +1,11 @@
+// std::terminate's default handler in a static build names the escaping exception on the
+// standard error stream, which a windowed program does not have, before it aborts; its type-name
+// demangler alone is about 45 KB of the exe. This one aborts straight away: the same ending.
+#include <cstdlib>
+#include <exception>
+
+namespace __gnu_cxx {
+
+void __verbose_terminate_handler() { std::abort(); }
+
+}  // namespace __gnu_cxx
