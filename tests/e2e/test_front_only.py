@@ -5,9 +5,11 @@ user switches to it."""
 
 from __future__ import annotations
 
+import time
+
 import zorvane as z
 from fixture_app import Fixture
-from harness import Rect
+from harness import Rect, _poll
 
 FRONT_ONLY = "Only while it is in front"
 
@@ -25,9 +27,17 @@ def free(sc) -> None:
     assert z.pointer_after_move(sc, 1000, 990) == (1000, 990)
 
 
-def still_free(sc) -> None:
-    z.settle(sc)
-    free(sc)
+def to_front(sc, program: Fixture, title: str) -> None:
+    """The program brings its window to the front; returns once the system says it is there."""
+    program.command("front 0")
+    _poll(lambda: (sc.foreground() or None) and sc.foreground().title == title, 10, 0.1,
+          f"{title} in front")
+
+
+def stays(check, sc) -> None:
+    """`check` still holds after several ticks."""
+    time.sleep(1)
+    check(sc)
 
 
 def test_lock_follows_the_program_in_front_and_finds_it_again(scenario):
@@ -49,53 +59,55 @@ def test_lock_follows_the_program_in_front_and_finds_it_again(scenario):
     assert (stored["FrontOnly"], stored["Exe"]) == ("1", first.path)
 
     z.menu(sc, z.LOCK)
-    first.command("front 0")
+    to_front(sc, first, "First")
     held_in(sc, "First")
 
-    other.command("front 0")
+    to_front(sc, other, "Other")
     free(sc)
-    first.command("front 0")
+    to_front(sc, first, "First")
     held_in(sc, "First")
     # The same program in a process of its own is another program.
-    second.command("front 0")
+    to_front(sc, second, "Second")
     free(sc)
-    first.command("front 0")
+    to_front(sc, first, "First")
     held_in(sc, "First")
+    # From here on, Third is the program's only window: any window of it in front is held.
+    second.command("close 0")
 
     # Closed: the lock waits, and holds the program's next window once it is in front.
     first.command("close 0")
     free(sc)
     third = Fixture(sc, [("Third", Rect(300, 250, 900, 700))], instance="-3")
-    still_free(sc)
-    other.command("front 0")
-    still_free(sc)
-    third.command("front 0")
+    stays(free, sc)
+    to_front(sc, other, "Other")
+    stays(free, sc)
+    to_front(sc, third, "Third")
     held_in(sc, "Third")
 
     # Released, the lock is still on. Auto lock at start-up, then Exit and a new start: armed
     # for the program.
-    other.command("front 0")
+    to_front(sc, other, "Other")
     free(sc)
     assert z.tray_tooltip(sc, "Windows application [Locked]") == "Windows application [Locked]"
     z.menu(sc, z.AUTO_LOCK)
     z.menu(sc, z.EXIT)
     proc.wait(20)
-    settings = {s: dict(v) for s, v in sc.read_ini().items()}
-    assert settings["Config"]["autostart"] == "1" and settings["General"]["GoGo"] == "999"
-    z.start(sc, settings)
-    other.command("front 0")
-    still_free(sc)
-    third.command("front 0")
+    ini = sc.read_ini()
+    assert (ini["Config"]["autostart"], ini["General"]["GoGo"], ini["App"]["FrontOnly"]) == ("1", "999", "1")
+    sc.start_zorvane()
+    z.wait_ready(sc)
+    to_front(sc, other, "Other")
+    stays(free, sc)
+    to_front(sc, third, "Third")
     held_in(sc, "Third")
 
 
 def test_left_off_the_lock_holds_whatever_is_in_front(scenario):
     sc = scenario
-    target = Fixture(sc, [("Target", Rect(200, 150, 700, 550))])
+    Fixture(sc, [("Target", Rect(200, 150, 700, 550))])
     other = Fixture(sc, [("Other", Rect(100, 600, 1200, 950))], folder="elsewhere")
     z.start(sc)
     z.lock_to_window(sc, "Target")
-    other.command("front 0")
-    z.settle(sc)
-    held_in(sc, "Target")
+    to_front(sc, other, "Other")
+    stays(lambda s: held_in(s, "Target"), sc)
     assert "App" not in sc.read_ini()
