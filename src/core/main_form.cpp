@@ -48,7 +48,18 @@ void MainForm::FormCreate() {
         PrikaziKoordinate();
 
         AutoLockOnStart = ini.ReadInteger("Config", "autostart", 0);
-        if (m < 3 && AutoLockOnStart == 1) app_.tray.LockKurzorClick();
+        FrontOnly = ini.ReadInteger("App", "FrontOnly", 0) == 1;
+        // The Windows application mode comes back armed for its program, whose window is
+        // found again once one is in front.
+        bool armed = false;
+        if (m == 999 && AutoLockOnStart == 1 && FrontOnly) {
+            std::string exe = ini.ReadString("App", "Exe", "");
+            if (!exe.empty()) {
+                RB[3] = armed = true;
+                Label1 = Image100 = exe;
+            }
+        }
+        if ((m < 3 || armed) && AutoLockOnStart == 1) app_.tray.LockKurzorClick();
         if (AutoLockOnStart == 1) app_.tray.AutoRun = true;
         s.LockMode = m;
         ini.UpdateFile();
@@ -85,6 +96,20 @@ void MainForm::RBClick(int box) {
     RB[static_cast<std::size_t>(box)] = true;
     app_.ui.refresh(WindowId::Main);
     if (box == 3 && Label1.empty()) XiButton5Click();
+}
+
+void MainForm::XiButton4Click() {
+    StoreFrontOnly();
+    XiButton2Click();
+}
+
+void MainForm::StoreFrontOnly() {
+    IniFile ini = app_.SettingsFile();
+    // Left off, and off in the file already: nothing new is written.
+    if (!FrontOnly && ini.ReadInteger("App", "FrontOnly", 0) != 1) return;
+    ini.WriteInteger("App", "FrontOnly", FrontOnly ? 1 : 0);
+    if (FrontOnly) ini.WriteString("App", "Exe", Label1);
+    ini.UpdateFile();
 }
 
 void MainForm::XiButton2Click() {

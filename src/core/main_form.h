@@ -19,6 +19,9 @@ public:
     // The mode boxes RB0..RB3 and the unlock-button box.
     std::array<bool, 4> RB{};
     bool rb4 = true;
+    // "Only while it is in front": the Windows application lock holds only while the chosen
+    // program is in front, and waits for the program when its window closes.
+    bool FrontOnly = false;
     bool rb1Visible = true, rb2Visible = true;
     std::string Label1;  // executable path of the chosen application (also its tooltip)
     // The executable whose first icon the picture shows, at 32 x 32; the view extracts it.
@@ -38,7 +41,7 @@ public:
     void FormCreate();
     void FormActivate();
     void RBClick(int box);  // RB0Click .. RB3Click
-    void XiButton4Click() { XiButton2Click(); }
+    void XiButton4Click();
     void XiButton2Click();
     void CloseBox() { Close(); }  // the title bar's close box
     void Close();                 // FormCloseQuery, FormClose, hide
@@ -48,6 +51,8 @@ public:
     void PrikaziKoordinate();
     void Timer1Timer();
     void SaveSettings();
+    // [App] FrontOnly and Exe, at "OK".
+    void StoreFrontOnly();
 
 private:
     App& app_;

@@ -255,6 +255,7 @@ void TrayForm::TargetMoved(WindowHandle w) {
     WatchTarget();  // a report that outlived the lock ends the watch
     LockState& s = app_.state;
     if (w != s.TargetWindow || !LockKurzor || !s.EnforceLock || !app_.main.RB[3] || s.PinActive) return;
+    if (FollowsFront() && !TargetProgramInFront()) return;  // released while another program is in front
     Desktop& desk = app_.desktop;
     std::optional<Rect> rect = desk.windowRect(w);
     if (rect && desk.isWindowVisible(w)) desk.clipCursor(*rect);
@@ -284,7 +285,10 @@ void TrayForm::Timer1Timer() {
             rect = app_.MonitorRect(1);
             if (!rect) desk.releaseClip();
         }
-        if (dlg.RB[3]) {
+        if (dlg.RB[3] && FollowsFront()) {
+            rect = FrontRect();
+            if (!rect) desk.releaseClip();
+        } else if (dlg.RB[3]) {
             std::optional<Rect> windowRect = desk.windowRect(s.TargetWindow);
             app_.ui.processMessages();
             if (!windowRect) {
@@ -317,6 +321,44 @@ void TrayForm::Timer1Timer() {
         }
     }
     if (s.PinActive) desk.clipCursor(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
+}
+
+bool TrayForm::FollowsFront() const { return app_.main.RB[3] && app_.main.FrontOnly; }
+
+bool TrayForm::TargetProgramInFront() {
+    WindowSystem& ws = app_.windows;
+    WindowHandle front = ws.foregroundWindow();
+    uint32_t process = ws.processId(app_.state.TargetWindow);
+    return front && process && ws.processId(front) == process;
+}
+
+// The lock waits for its program: the window in front becomes the target when it is a visible
+// window of the same executable. A path that cannot be read matches nothing.
+bool TrayForm::AdoptFrontWindow() {
+    WindowSystem& ws = app_.windows;
+    WindowHandle front = ws.foregroundWindow();
+    if (!front || !ws.isWindowVisible(front) || !SameExecutable(WindowExePath(ws, front), app_.main.Label1))
+        return false;
+    app_.state.TargetWindow = front;
+    WatchTarget();
+    return true;
+}
+
+std::optional<Rect> TrayForm::FrontRect() {
+    LockState& s = app_.state;
+    Desktop& desk = app_.desktop;
+    std::optional<Rect> rect = desk.windowRect(s.TargetWindow);
+    bool present = rect && desk.isWindowVisible(s.TargetWindow);
+    // A pin's tick with the lock off: the pin's own clip follows, the wait is over.
+    if (!LockKurzor) return present ? rect : std::nullopt;
+    if (!present) {
+        // Closed or hidden: the lock stays on and waits.
+        if (!AdoptFrontWindow()) return std::nullopt;
+        rect = desk.windowRect(s.TargetWindow);
+        return rect;
+    }
+    if (!TargetProgramInFront()) return std::nullopt;
+    return rect;
 }
 
 void TrayForm::RisiKvadrat() {

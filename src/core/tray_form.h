@@ -67,11 +67,19 @@ public:
     // the lock or the mode outside the handlers here (the next tick would do it otherwise).
     void WatchTarget();
     void RisiKvadrat();
+    // "Only while it is in front" holds in the Windows application mode.
+    bool FollowsFront() const;
+    // The tick's rectangle under that option: the target's frame while a window of its process
+    // is in front, nothing while another program is. A target that went away is replaced by
+    // the next window of its executable that comes to the front.
+    std::optional<Rect> FrontRect();
 
     void setTooltip(const std::string& text);
 
 private:
     void LoseTarget();
+    bool TargetProgramInFront();
+    bool AdoptFrontWindow();
     App& app_;
     bool sessionEnding_ = false;
     bool timerBeforeSessionEnd_ = false;

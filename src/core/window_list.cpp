@@ -108,6 +108,10 @@ std::string WindowExePath(WindowSystem& ws, WindowHandle w) {
     }
 }
 
+bool SameExecutable(std::string_view a, std::string_view b) {
+    return !a.empty() && AsciiLower(a) == AsciiLower(b);
+}
+
 int RejectionRule(const std::string& title, const std::string& className, CaptureSize size) {
     int32_t w = size.width == 0 ? 1 : size.width;
     int32_t h = size.height == 0 ? 1 : size.height;

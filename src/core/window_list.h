@@ -43,6 +43,8 @@ public:
     virtual ShowState showState(WindowHandle w) = 0;
     // Full path of the executable of the window's process; empty when access is refused.
     virtual std::string executablePath(WindowHandle w) = 0;
+    // The window the user works in now; 0 when none is.
+    virtual WindowHandle foregroundWindow() = 0;
     // Whether the system offers window printing; without it no capture size can be taken.
     virtual bool offersWindowPrinting() = 0;
     // The window's own large icon, or 0. Must not hang on a window that does not answer.
@@ -103,6 +105,10 @@ WindowHandle HandleFromText(std::string_view text);
 
 // Full path of the executable that owns the window; empty on any failure.
 std::string WindowExePath(WindowSystem& ws, WindowHandle w);
+
+// Both paths name the same executable: equal but for the case of letters, as Windows compares
+// file names. A path that could not be read (empty) names nothing.
+bool SameExecutable(std::string_view a, std::string_view b);
 
 struct CaptureSize {
     int32_t width = 0, height = 0;

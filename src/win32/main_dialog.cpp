@@ -14,7 +14,7 @@ namespace {
 constexpr UINT_PTR kTimer1 = 1;
 constexpr int kClientWidth = 577, kClientHeight = 527;
 
-enum ControlId : int { kRB0 = 100, kRB1, kRB2, kRB3, kRb4, kSetArea, kSelectApp, kOk, kLabel6, kLabel1 };
+enum ControlId : int { kRB0 = 100, kRB1, kRB2, kRB3, kRb4, kSetArea, kSelectApp, kOk, kLabel6, kLabel1, kFrontOnly };
 
 struct Placement {
     int id;
@@ -26,7 +26,9 @@ constexpr Placement kChecks[] = {
     {kRB1, L"Monitor 1", 56, 197, 97, 17},
     {kRB2, L"Monitor 2", 224, 197, 97, 17},
     {kRB3, L"Windows application", 56, 300, 161, 17},
-    {kRb4, L"Show unlock button in the top left corner of the locked area (recommended).", 56, 412, 417, 17},
+    // Under the chosen application's path, indented like it.
+    {kFrontOnly, L"Only while it is in front", 72, 366, 177, 17},
+    {kRb4, L"Show unlock button in the top left corner of the locked area (recommended).", 56, 428, 417, 17},
 };
 constexpr Placement kButtons[] = {
     {kSetArea, L"Set area", 232, 76, 121, 25},
@@ -71,6 +73,7 @@ void MainDialog::Layout() {
     for (const auto& p : kChecks) {
         HWND c = CreateGlyphCheck(hwnd(), p.id, p.text, rectOf(p), false);
         if (p.id == kRb4) rb4_ = c;
+        else if (p.id == kFrontOnly) frontOnly_ = c;
         else rb_[p.id - kRB0] = c;
     }
     for (const auto& p : kButtons) CreateFlatButton(hwnd(), p.id, p.text, rectOf(p));
@@ -95,6 +98,7 @@ void MainDialog::Refresh() {
     const MainForm& m = app_.main;
     for (int i = 0; i < 4; ++i) SetChecked(rb_[i], m.RB[static_cast<size_t>(i)]);
     SetChecked(rb4_, m.rb4);
+    SetChecked(frontOnly_, m.FrontOnly);
     ShowWindow(rb_[1], m.rb1Visible ? SW_SHOWNA : SW_HIDE);
     ShowWindow(rb_[2], m.rb2Visible ? SW_SHOWNA : SW_HIDE);
     SetWindowTextW(label6_, Widen(m.Label6).c_str());
@@ -132,10 +136,10 @@ void MainDialog::Paint(HDC dc, const RECT&) {
         Selected f(dc, boldFont_.get());
         DrawTextW(dc, L"   Select cursor lock area", -1, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
-    RECT separator{px(8), px(377), px(8 + 560), px(377) + std::max(1, px(1))};
+    RECT separator{px(8), px(397), px(8 + 560), px(397) + std::max(1, px(1))};
     UniqueBrush line(CreateSolidBrush(RGB(0x3E, 0x3E, 0x3E)));
     FillRect(dc, &separator, line.get());
-    if (padlock_) DrawTransparentBitmap(dc, padlock_.get(), px(24), px(408), px(18), px(24));
+    if (padlock_) DrawTransparentBitmap(dc, padlock_.get(), px(24), px(424), px(18), px(24));
     // Any icon ends as exactly 32 x 32 (scaled with the dialog), stretched if not square.
     if (icon_) {
         RECT r = ApplicationIconRect(dpi_);
@@ -152,6 +156,7 @@ void MainDialog::Command(int id) {
             case kRB2:
             case kRB3: m.RBClick(id - kRB0); break;
             case kRb4: m.rb4 = IsChecked(rb4_); break;
+            case kFrontOnly: m.FrontOnly = IsChecked(frontOnly_); break;
             case kSetArea: m.XiButton6Click(); break;
             case kSelectApp: m.XiButton5Click(); break;
             case kOk: m.XiButton4Click(); break;

@@ -115,6 +115,8 @@ std::string WinWindowSystem::executablePath(WindowHandle w) {
     return Narrow(path);
 }
 
+WindowHandle WinWindowSystem::foregroundWindow() { return FromHwnd(GetForegroundWindow()); }
+
 bool WinWindowSystem::offersWindowPrinting() {
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     return user32 && GetProcAddress(user32, "PrintWindow");

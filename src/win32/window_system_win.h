@@ -21,6 +21,7 @@ public:
     std::optional<Rect> windowRect(WindowHandle w) override;
     ShowState showState(WindowHandle w) override;
     std::string executablePath(WindowHandle w) override;
+    WindowHandle foregroundWindow() override;
     bool offersWindowPrinting() override;
     IconHandle largeIcon(WindowHandle w) override;
     IconHandle executableIcon(const std::string& path) override;

@@ -36,6 +36,7 @@ public:
     std::map<std::string, IconHandle> exeIcons{{"C:\\Apps\\app.exe", 9001}};
     bool printing = true;
     bool failEnumeration = false;
+    WindowHandle foreground = 0;  // the window the user works in; 0 for none
     std::vector<std::string>* journal = nullptr;
 
     // A visible window with its own icon.
@@ -63,6 +64,7 @@ public:
     }
     void destroy(WindowHandle h) {
         std::erase_if(windows, [h](const FakeTopWindow& w) { return w.handle == h; });
+        if (foreground == h) foreground = 0;  // nothing takes the front by itself
     }
 
     std::vector<WindowHandle> topLevelWindows() override {
@@ -108,6 +110,7 @@ public:
         FakeTopWindow* w = find(h);
         return w ? w->exePath : std::string();
     }
+    WindowHandle foregroundWindow() override { return foreground; }
     bool offersWindowPrinting() override { return printing; }
     IconHandle largeIcon(WindowHandle h) override {
         FakeTopWindow* w = find(h);

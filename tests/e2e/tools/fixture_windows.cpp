@@ -8,6 +8,7 @@
 // With --commands it reads FILE every 50 ms; each line is one command on the windows, numbered
 // from 0 in argument order, and the file is deleted once its commands ran:
 //   move N x y [width height]   hide N   show N   close N   minimize N   maximize N
+//   front N                     the window comes to the front, as when the user switches to it
 //   hang                        the program stops pumping messages for good
 //   quit
 // With --announce-moves each window raises the location-change event itself whenever it moves
@@ -86,6 +87,8 @@ bool Run(const std::wstring& line) {
         ShowWindow(h, SW_MINIMIZE);
     } else if (verb == L"maximize") {
         ShowWindow(h, SW_MAXIMIZE);
+    } else if (verb == L"front") {
+        SetForegroundWindow(h);
     }
     return true;
 }

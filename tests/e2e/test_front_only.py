@@ -1,0 +1,113 @@
+"""The Windows application lock with "Only while it is in front", the real exe under Wine: the
+fixture program runs as two processes, and a program of the same file name from another folder
+stands for any other program. Each program brings its window to the front itself, as when the
+user switches to it."""
+
+from __future__ import annotations
+
+import time
+
+import zorvane as z
+from fixture_app import Fixture
+from harness import Rect, _poll
+
+FRONT_ONLY = "Only while it is in front"
+
+
+def held_in(sc, title: str) -> Rect:
+    """The clip once it holds the pointer in the window with this title, checked by a move."""
+    frame = sc.wait_window(title=title).rect
+    z.wait_clip(sc, frame)
+    assert z.pointer_after_move(sc, 1270, 1000) == (frame.right - 1, frame.bottom - 1)
+    return frame
+
+
+def free(sc) -> None:
+    z.wait_unclipped(sc)
+    assert z.pointer_after_move(sc, 1000, 990) == (1000, 990)
+
+
+def to_front(sc, program: Fixture, title: str) -> None:
+    """The program brings its window to the front; returns once the system says it is there."""
+    program.command("front 0")
+    _poll(lambda: (sc.foreground() or None) and sc.foreground().title == title, 10, 0.1,
+          f"{title} in front")
+
+
+def stays(check, sc) -> None:
+    """`check` still holds after several ticks."""
+    time.sleep(1)
+    check(sc)
+
+
+def test_lock_follows_the_program_in_front_and_finds_it_again(scenario):
+    sc = scenario
+    first = Fixture(sc, [("First", Rect(200, 150, 700, 550))])
+    second = Fixture(sc, [("Second", Rect(750, 150, 1150, 450))], instance="-2")
+    other = Fixture(sc, [("Other", Rect(100, 600, 1200, 950))], folder="elsewhere")
+    proc = z.start(sc)
+
+    # First's window chosen, the option ticked, OK.
+    z.open_picker(sc)
+    card = next(c for c in z.picker_cards(sc) if c.title == "FIRST")
+    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))
+    sc.wait_gone("TFselectWindow")
+    z.click_control(sc, "Tfmain", FRONT_ONLY)
+    z.click_control(sc, "Tfmain", "OK")
+    sc.wait_gone("Tfmain")
+    stored = sc.read_ini()["App"]
+    assert (stored["FrontOnly"], stored["Exe"]) == ("1", first.path)
+
+    z.menu(sc, z.LOCK)
+    to_front(sc, first, "First")
+    held_in(sc, "First")
+
+    to_front(sc, other, "Other")
+    free(sc)
+    to_front(sc, first, "First")
+    held_in(sc, "First")
+    # The same program in a process of its own is another program.
+    to_front(sc, second, "Second")
+    free(sc)
+    to_front(sc, first, "First")
+    held_in(sc, "First")
+    # From here on, Third is the program's only window: any window of it in front is held.
+    second.command("close 0")
+
+    # Closed: the lock waits, and holds the program's next window once it is in front.
+    first.command("close 0")
+    free(sc)
+    third = Fixture(sc, [("Third", Rect(300, 250, 900, 700))], instance="-3")
+    stays(free, sc)
+    to_front(sc, other, "Other")
+    stays(free, sc)
+    to_front(sc, third, "Third")
+    held_in(sc, "Third")
+
+    # Released, the lock is still on. Auto lock at start-up, then Exit and a new start: armed
+    # for the program.
+    to_front(sc, other, "Other")
+    free(sc)
+    assert z.tray_tooltip(sc, "Windows application [Locked]") == "Windows application [Locked]"
+    z.menu(sc, z.AUTO_LOCK)
+    z.menu(sc, z.EXIT)
+    proc.wait(20)
+    ini = sc.read_ini()
+    assert (ini["Config"]["autostart"], ini["General"]["GoGo"], ini["App"]["FrontOnly"]) == ("1", "999", "1")
+    sc.start_zorvane()
+    z.wait_ready(sc)
+    to_front(sc, other, "Other")
+    stays(free, sc)
+    to_front(sc, third, "Third")
+    held_in(sc, "Third")
+
+
+def test_left_off_the_lock_holds_whatever_is_in_front(scenario):
+    sc = scenario
+    Fixture(sc, [("Target", Rect(200, 150, 700, 550))])
+    other = Fixture(sc, [("Other", Rect(100, 600, 1200, 950))], folder="elsewhere")
+    z.start(sc)
+    z.lock_to_window(sc, "Target")
+    to_front(sc, other, "Other")
+    stays(lambda s: held_in(s, "Target"), sc)
+    assert "App" not in sc.read_ini()
