@@ -11,8 +11,18 @@ jobs="$(nproc)"
 
 configure() {  # dir [toolchain]
   local dir="$1"; shift
+  # CMake keeps the compiler of its first configure: a build folder made with another
+  # toolchain file than today's starts afresh, so a pull that changes the compiler takes effect.
+  local stamp=""
+  for a in "$@"; do
+    case "$a" in -DCMAKE_TOOLCHAIN_FILE=*) stamp="$(sha256sum "${a#*=}" | cut -c1-64)" ;; esac
+  done
+  if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$dir/.toolchain" 2>/dev/null)" != "$stamp" ]; then
+    rm -rf "$dir"
+  fi
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    printf '%s' "$stamp" > "$dir/.toolchain"
   fi
 }
 
