@@ -95,6 +95,32 @@ Location Locate(const std::vector<std::string>& lines, const std::string& sectio
     return loc;
 }
 
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+bool BlankAtEnd(const std::string& s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
+
+// Whether "[section]" and "key=value" lines read back as the same names and value (a value's
+// own blanks, quotes and length aside, which only change what this key reads).
+bool FileCanHold(const std::string& section, const std::string& key, const std::string& value) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+    if (BlankAtEnd(section) || BlankAtEnd(key)) return false;
+    if (section.find(']') != std::string::npos) return false;
+    if (key.find('=') != std::string::npos || (!key.empty() && key.front() == '[')) return false;
+    return true;
+}
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The value as a read of kMaxValueLength bytes leaves it. UTF-8 text drops the whole
+// character the cut would split (at most three continuation bytes before its lead byte).
+void CutToReadLength(std::string& value, ValueText text) {
+    if (value.size() <= kMaxValueLength) return;
+    std::size_t cut = kMaxValueLength;
+    if (text == ValueText::Utf8)
+        while (cut > kMaxValueLength - 3 && IsContinuationByte(value[cut])) --cut;
+    value.resize(cut);
+}
+
 }  // namespace
 
 std::optional<int32_t> ParseProfileInteger(const std::string& text) {
@@ -102,16 +128,15 @@ std::optional<int32_t> ParseProfileInteger(const std::string& text) {
     std::size_t i = 0;
     int base = 10;
     bool negative = false;
-    if (text[0] == '+' || text[0] == '-') {
+    if (text[0] == '$') {
+        base = 16;
+        i = 1;
+    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        i = 2;
+    } else if (text[0] == '+' || text[0] == '-') {
         negative = text[0] == '-';
         i = 1;
-    }
-    if (text.compare(i, 1, "$") == 0) {
-        base = 16;
-        i += 1;
-    } else if (text.size() >= i + 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
     }
     if (i >= text.size()) return std::nullopt;
     uint64_t value = 0;
@@ -139,7 +164,7 @@ std::optional<std::string> IniFile::find(const std::string& section, const std::
     Location loc = Locate(lines, section, key);
     if (!loc.keyLine) return std::nullopt;
     std::string value = Trim(ParseKeyLine(lines[*loc.keyLine])->value);
-    if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
+    CutToReadLength(value, text_);
     // The profile API drops one pair of enclosing quotes.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -160,7 +185,9 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
     return find(section, key).value_or(def);
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+bool IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    // A line break would add or hide keys; such names would read as other names.
+    if (!FileCanHold(section, key, value)) return false;
     std::optional<std::string> current = fs_.read(path_);
     // A file that is there but cannot be read must not be replaced by one holding a single key.
     if (!current && fs_.exists(path_)) throw SettingsWriteError(path_);
@@ -176,14 +203,15 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
         lines.push_back(key + "=" + value);
     }
     if (!fs_.replace(path_, JoinLines(lines))) throw SettingsWriteError(path_);
+    return true;
 }
 
-void IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
-    WriteString(section, key, std::to_string(value));
+bool IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+    return WriteString(section, key, std::to_string(value));
 }
 
-void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
+bool IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
 }
 
 }  // namespace zorvane
