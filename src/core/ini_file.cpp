@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include <cctype>
+#include <string_view>
 #include <vector>
 
 namespace zorvane {
@@ -8,14 +9,13 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
@@ -24,17 +24,16 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+// The lines of `text`, each without its LF and a CR before it; views into `text`.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
     }
     return lines;
 }
@@ -49,20 +48,20 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 // "[name]" -> name; nothing for other lines.
-std::optional<std::string> SectionName(const std::string& line) {
-    std::string t = Trim(line);
+std::optional<std::string_view> SectionName(std::string_view line) {
+    std::string_view t = Trim(line);
     if (t.empty() || t.front() != '[') return std::nullopt;
     std::size_t close = t.find(']');
-    return Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    return Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 struct KeyLine {
-    std::string key, value;
+    std::string_view key, value;
 };
 
-std::optional<KeyLine> ParseKeyLine(const std::string& line) {
+std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     std::size_t eq = line.find('=');
-    if (eq == std::string::npos) return std::nullopt;
+    if (eq == std::string_view::npos) return std::nullopt;
     return KeyLine{Trim(line.substr(0, eq)), line.substr(eq + 1)};
 }
 
@@ -73,7 +72,7 @@ struct Location {
     std::size_t insertAt = 0;  // after the section's last non-blank line
 };
 
-Location Locate(const std::vector<std::string>& lines, const std::string& section, const std::string& key) {
+Location Locate(const std::vector<std::string_view>& lines, const std::string& section, const std::string& key) {
     Location loc;
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -163,7 +162,7 @@ std::optional<std::string> IniFile::find(const std::string& section, const std::
     auto lines = SplitLines(*text);
     Location loc = Locate(lines, section, key);
     if (!loc.keyLine) return std::nullopt;
-    std::string value = Trim(ParseKeyLine(lines[*loc.keyLine])->value);
+    std::string value(Trim(ParseKeyLine(lines[*loc.keyLine])->value));
     CutToReadLength(value, text_);
     // The profile API drops one pair of enclosing quotes.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -192,10 +191,11 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
     // A file that is there but cannot be read must not be replaced by one holding a single key.
     if (!current && fs_.exists(path_)) throw SettingsWriteError(path_);
     std::string old = current.value_or("");
-    auto lines = SplitLines(old);
-    Location loc = Locate(lines, section, key);
+    auto views = SplitLines(old);
+    Location loc = Locate(views, section, key);
+    std::vector<std::string> lines(views.begin(), views.end());
     if (loc.keyLine) {
-        lines[*loc.keyLine] = ParseKeyLine(lines[*loc.keyLine])->key + "=" + value;
+        lines[*loc.keyLine] = std::string(ParseKeyLine(views[*loc.keyLine])->key) + "=" + value;
     } else if (loc.sectionFound) {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.insertAt), key + "=" + value);
     } else {

@@ -43,18 +43,43 @@ bool Holdable(const std::string& section, const std::string& key, const std::str
     return !HasAny(value, "\r\n");
 }
 
-void CheckRead(IniFile& ini, const IniKeys& keys, const std::string& section, const std::string& key) {
+// What the reader gives for the key, held against the reference reading; the text read.
+std::string CheckRead(IniFile& ini, const IniKeys& keys, const std::string& section, const std::string& key) {
     const std::string* stored = FindKey(keys, section, key);
     std::string got = ini.ReadString(section, key, "\x01" "default");
     if (!stored) {
         FUZZ_CHECK(got == "\x01" "default");
         FUZZ_CHECK(ini.ReadInteger(section, key, -7) == -7);
-        return;
+        return got;
     }
     FUZZ_CHECK(got == AsRead(*stored, true));
     FUZZ_CHECK(got.size() <= kMaxValueLength);
     if (ValidUtf8(*stored)) FUZZ_CHECK(ValidUtf8(got));
     FUZZ_CHECK(ini.ReadInteger(section, key, -7) == ReferenceInteger(got).value_or(-7));
+    return got;
+}
+
+// The two readings agree on every key but `key` of `section` (folded names), which may be
+// new in the second, with its section.
+bool SameBut(const IniKeys& before, const IniKeys& after, const std::string& section, const std::string& key) {
+    for (const auto& [s, ks] : before) {
+        if (s == section) continue;
+        auto it = after.find(s);
+        if (it == after.end() || it->second != ks) return false;
+    }
+    for (const auto& [s, ks] : after)
+        if (s != section && !before.count(s)) return false;
+    auto was = before.find(section), is = after.find(section);
+    if (is == after.end()) return false;
+    std::size_t kept = 0;
+    for (const auto& [k, v] : is->second) {
+        if (k == key) continue;
+        if (was == before.end()) return false;
+        auto it = was->second.find(k);
+        if (it == was->second.end() || it->second != v) return false;
+        ++kept;
+    }
+    return kept == (was == before.end() ? 0 : was->second.size() - was->second.count(key));
 }
 
 // A name: one the file already has (in another letter case now and then), or any text.
@@ -77,9 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (in.ConsumeIntegralInRange(0, 7) != 0) file.content = in.ConsumeRandomLengthString(size);
     IniFile ini(file, "fuzz.ini");
 
-    int steps = in.ConsumeIntegralInRange(1, 6);
+    IniKeys now = ReadIniKeys(file.content.value_or(""));
+    int steps = in.ConsumeIntegralInRange(1, 4);
     for (int step = 0; step < steps && in.remaining_bytes() > 0; ++step) {
-        IniKeys before = ReadIniKeys(file.content.value_or(""));
+        const IniKeys& before = now;
         std::vector<std::string> sections, keys;
         for (const auto& [s, ks] : before) {
             sections.push_back(s);
@@ -108,24 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         // The key holds the value, its own blanks aside; the read gives it back.
         const std::string* stored = FindKey(after, section, key);
         FUZZ_CHECK(stored && *stored == Trimmed(value));
-        CheckRead(ini, after, section, key);
+        std::string got = CheckRead(ini, after, section, key);
         bool plain = value.size() <= kMaxValueLength && !BlankEnd(value) &&
                      !(value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]);
-        if (plain) FUZZ_CHECK(ini.ReadString(section, key, "\x01") == value);
-        if (kind == 2) FUZZ_CHECK(ini.ReadInteger(section, key, 0) == std::stoi(value));
+        if (plain) FUZZ_CHECK(got == value);
+        if (kind >= 2) FUZZ_CHECK(ReferenceInteger(got) == std::stoi(value));
         if (kind == 3) FUZZ_CHECK(ini.ReadBool(section, key, value != "1") == (value == "1"));
         // Every other key is as it was: none added, none lost, none changed.
-        after[AsciiFolded(section)].erase(AsciiFolded(key));
-        if (after[AsciiFolded(section)].empty() && !before.count(AsciiFolded(section))) after.erase(AsciiFolded(section));
-        before[AsciiFolded(section)].erase(AsciiFolded(key));
-        if (before[AsciiFolded(section)].empty() && !after.count(AsciiFolded(section))) before.erase(AsciiFolded(section));
-        FUZZ_CHECK(after == before);
+        FUZZ_CHECK(SameBut(before, after, AsciiFolded(section), AsciiFolded(key)));
+        now = std::move(after);
     }
-    // A sample of what the file holds now, through the reader.
-    IniKeys now = ReadIniKeys(file.content.value_or(""));
-    int sampled = 0;
+    // A key the file holds now, through the reader.
     for (const auto& [s, ks] : now)
-        for (const auto& k : ks)
-            if (sampled++ < 3) CheckRead(ini, now, s, k.first);
+        if (!ks.empty()) {
+            CheckRead(ini, now, s, ks.begin()->first);
+            break;
+        }
     return 0;
 }

@@ -24,6 +24,12 @@ mkdir -p "$build/findings" "$build/logs"
 # Larger inputs for the file readers, so values past the 2047-byte read length are met.
 max_len() { case "$1" in ini|catalogue) echo 2600 ;; *) echo 512 ;; esac; }
 
+# A small quarantine lets freed blocks be reused: with the default 256 MB nearly every
+# allocation touches fresh pages, which makes these string-heavy readers ten times slower.
+# Freed memory is still poisoned until reused, and reports keep a short allocation stack.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=4:malloc_context_size=5}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+
 status=0
 for h in "${harnesses[@]}"; do
   bin="$build/${h}_fuzz"

@@ -2,9 +2,9 @@
 // text -> shortcut -> text is stable after one round, from any text and from the text of any
 // shortcut. (A key may read back as another of the same name, as keypad digits read as the
 // top-row digits; the text stays the same.)
-#include <fuzzer/FuzzedDataProvider.h>
-
+#include <algorithm>
 #include <map>
+#include <memory>
 
 #include "core/shortcut_text.h"
 #include "reference.h"
@@ -25,16 +25,32 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    FuzzedDataProvider in(data, size);
+    // The layout first: a count, then for each named key its code, a length and the name.
+    std::size_t at = 0;
+    auto next = [&]() -> uint8_t { return at < size ? data[at++] : 0; };
     FuzzedLayout layout;
-    int named = in.ConsumeIntegralInRange(0, 24);
+    int named = next() % 25;
     for (int i = 0; i < named; ++i) {
-        auto vk = in.ConsumeIntegral<uint8_t>();
-        layout.names[vk] = in.ConsumeRandomLengthString(16);
+        uint8_t vk = next();
+        std::size_t length = std::min<std::size_t>(next() % 17, size - std::min(at, size));
+        layout.names[vk] = std::string(reinterpret_cast<const char*>(data) + at, length);
+        at += length;
     }
-    DistinctKeyNames names(layout);
-    auto shortCut = in.ConsumeIntegral<TShortCut>();
-    std::string text = in.ConsumeRemainingBytesAsString();
+    // Making a layout distinct is the slow part; the mutations mostly keep the layout.
+    static std::map<std::string, std::unique_ptr<DistinctKeyNames>> made;
+    std::string layoutBytes(reinterpret_cast<const char*>(data), std::min(at, size));
+    auto& slot = made[layoutBytes];
+    if (!slot) {
+        if (made.size() > 4096) {
+            made.clear();
+            return LLVMFuzzerTestOneInput(data, size);
+        }
+        slot = std::make_unique<DistinctKeyNames>(layout);
+    }
+    const DistinctKeyNames& names = *slot;
+    TShortCut shortCut = next();
+    shortCut = static_cast<TShortCut>(shortCut | next() << 8);
+    std::string text(reinterpret_cast<const char*>(data) + std::min(at, size), size - std::min(at, size));
 
     TShortCut first = TextToShortCut(text, names);
     std::string once = ShortCutToText(first, names);
