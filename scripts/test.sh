@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native unit tests of the core, then the
-# real Zorvane.exe end to end under Wine on private X displays. Non-zero if any fails.
+# Builds everything and runs every test: the native unit tests of the core, a short fuzzing
+# smoke of every reader of outside text, then the real Zorvane.exe end to end under Wine on
+# private X displays. Non-zero if any fails.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -12,6 +13,9 @@ source scripts/wine-env.sh
 status=0
 echo "== Unit tests (native core)"
 ctest --test-dir build/native --output-on-failure -j "$(nproc)" || status=1
+
+echo "== Fuzz smoke (each harness ${ZORVANE_FUZZ_SECONDS:-20} s)"
+bash tests/fuzz/run.sh "${ZORVANE_FUZZ_SECONDS:-20}" || status=1
 
 echo "== End-to-end tests (Zorvane.exe under Wine, $(basename "$ZORVANE_BUILD"))"
 workers="${ZORVANE_E2E_WORKERS:-2}"

@@ -58,7 +58,8 @@ void AppendUtf8(std::string& out, char16_t c) {
 
 Catalogue ReadCatalogue(const std::string& bytes) {
     CatalogueBytes file(bytes);
-    IniFile ini(file, "");
+    // Code-page text: one byte is one character, so the long-value cut is a plain byte cut.
+    IniFile ini(file, "", ValueText::SingleByte);
     Catalogue entries;
     auto key = [](const char* prefix, int i) { return prefix + std::to_string(i + 1); };
     for (int i = 0; i < kCatalogueEntryCount; ++i) entries[i].show = ini.ReadInteger("img", key("s", i), 0);

@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include <cctype>
+#include <string_view>
 #include <vector>
 
 namespace zorvane {
@@ -8,14 +9,13 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
@@ -24,17 +24,16 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+// The lines of `text`, each without its LF and a CR before it; views into `text`.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
     }
     return lines;
 }
@@ -49,20 +48,20 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 // "[name]" -> name; nothing for other lines.
-std::optional<std::string> SectionName(const std::string& line) {
-    std::string t = Trim(line);
+std::optional<std::string_view> SectionName(std::string_view line) {
+    std::string_view t = Trim(line);
     if (t.empty() || t.front() != '[') return std::nullopt;
     std::size_t close = t.find(']');
-    return Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    return Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 struct KeyLine {
-    std::string key, value;
+    std::string_view key, value;
 };
 
-std::optional<KeyLine> ParseKeyLine(const std::string& line) {
+std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     std::size_t eq = line.find('=');
-    if (eq == std::string::npos) return std::nullopt;
+    if (eq == std::string_view::npos) return std::nullopt;
     return KeyLine{Trim(line.substr(0, eq)), line.substr(eq + 1)};
 }
 
@@ -73,7 +72,7 @@ struct Location {
     std::size_t insertAt = 0;  // after the section's last non-blank line
 };
 
-Location Locate(const std::vector<std::string>& lines, const std::string& section, const std::string& key) {
+Location Locate(const std::vector<std::string_view>& lines, const std::string& section, const std::string& key) {
     Location loc;
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -95,6 +94,32 @@ Location Locate(const std::vector<std::string>& lines, const std::string& sectio
     return loc;
 }
 
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+bool BlankAtEnd(const std::string& s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
+
+// Whether "[section]" and "key=value" lines read back as the same names and value (a value's
+// own blanks, quotes and length aside, which only change what this key reads).
+bool FileCanHold(const std::string& section, const std::string& key, const std::string& value) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+    if (BlankAtEnd(section) || BlankAtEnd(key)) return false;
+    if (section.find(']') != std::string::npos) return false;
+    if (key.find('=') != std::string::npos || (!key.empty() && key.front() == '[')) return false;
+    return true;
+}
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The value as a read of kMaxValueLength bytes leaves it. UTF-8 text drops the whole
+// character the cut would split (at most three continuation bytes before its lead byte).
+void CutToReadLength(std::string& value, ValueText text) {
+    if (value.size() <= kMaxValueLength) return;
+    std::size_t cut = kMaxValueLength;
+    if (text == ValueText::Utf8)
+        while (cut > kMaxValueLength - 3 && IsContinuationByte(value[cut])) --cut;
+    value.resize(cut);
+}
+
 }  // namespace
 
 std::optional<int32_t> ParseProfileInteger(const std::string& text) {
@@ -102,16 +127,15 @@ std::optional<int32_t> ParseProfileInteger(const std::string& text) {
     std::size_t i = 0;
     int base = 10;
     bool negative = false;
-    if (text[0] == '+' || text[0] == '-') {
+    if (text[0] == '$') {
+        base = 16;
+        i = 1;
+    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        i = 2;
+    } else if (text[0] == '+' || text[0] == '-') {
         negative = text[0] == '-';
         i = 1;
-    }
-    if (text.compare(i, 1, "$") == 0) {
-        base = 16;
-        i += 1;
-    } else if (text.size() >= i + 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
     }
     if (i >= text.size()) return std::nullopt;
     uint64_t value = 0;
@@ -138,8 +162,8 @@ std::optional<std::string> IniFile::find(const std::string& section, const std::
     auto lines = SplitLines(*text);
     Location loc = Locate(lines, section, key);
     if (!loc.keyLine) return std::nullopt;
-    std::string value = Trim(ParseKeyLine(lines[*loc.keyLine])->value);
-    if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
+    std::string value(Trim(ParseKeyLine(lines[*loc.keyLine])->value));
+    CutToReadLength(value, text_);
     // The profile API drops one pair of enclosing quotes.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -160,15 +184,18 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
     return find(section, key).value_or(def);
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+bool IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    // A line break would add or hide keys; such names would read as other names.
+    if (!FileCanHold(section, key, value)) return false;
     std::optional<std::string> current = fs_.read(path_);
     // A file that is there but cannot be read must not be replaced by one holding a single key.
     if (!current && fs_.exists(path_)) throw SettingsWriteError(path_);
     std::string old = current.value_or("");
-    auto lines = SplitLines(old);
-    Location loc = Locate(lines, section, key);
+    auto views = SplitLines(old);
+    Location loc = Locate(views, section, key);
+    std::vector<std::string> lines(views.begin(), views.end());
     if (loc.keyLine) {
-        lines[*loc.keyLine] = ParseKeyLine(lines[*loc.keyLine])->key + "=" + value;
+        lines[*loc.keyLine] = std::string(ParseKeyLine(views[*loc.keyLine])->key) + "=" + value;
     } else if (loc.sectionFound) {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.insertAt), key + "=" + value);
     } else {
@@ -176,14 +203,15 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
         lines.push_back(key + "=" + value);
     }
     if (!fs_.replace(path_, JoinLines(lines))) throw SettingsWriteError(path_);
+    return true;
 }
 
-void IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
-    WriteString(section, key, std::to_string(value));
+bool IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+    return WriteString(section, key, std::to_string(value));
 }
 
-void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
+bool IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
 }
 
 }  // namespace zorvane

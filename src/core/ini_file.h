@@ -19,22 +19,31 @@ public:
 inline constexpr std::size_t kMaxValueLength = 2047;
 
 // Integer text as profile readers take it: optional sign and decimal digits, or "0x" / "$"
-// followed by hexadecimal digits; anything else yields nothing.
+// followed by hexadecimal digits (no sign before those); anything else yields nothing.
 std::optional<int32_t> ParseProfileInteger(const std::string& text);
+
+// How the bytes of a value are read: settings files hold UTF-8, so a value cut at
+// kMaxValueLength ends on a character boundary; 8-bit code-page text is cut at the byte.
+enum class ValueText { Utf8, SingleByte };
 
 // One INI file in the Windows profile-file conventions, opened by path for one action.
 // Every write goes straight to the disk (whole file replaced atomically).
 class IniFile {
 public:
-    IniFile(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+    IniFile(FileSystem& fs, std::string path, ValueText text = ValueText::Utf8)
+        : fs_(fs), path_(std::move(path)), text_(text) {}
 
     int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def);
     bool ReadBool(const std::string& section, const std::string& key, bool def);
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def);
 
-    void WriteInteger(const std::string& section, const std::string& key, int32_t value);
-    void WriteBool(const std::string& section, const std::string& key, bool value);
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // False, and the file untouched, when the file could not give the same names and value
+    // back: a line break anywhere, a section name holding "]", a key holding "=" or starting
+    // with "[", or a name with blanks at either end. Throws SettingsWriteError when the
+    // system refuses the write.
+    bool WriteInteger(const std::string& section, const std::string& key, int32_t value);
+    bool WriteBool(const std::string& section, const std::string& key, bool value);
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
 
     // Every write has already reached the disk; kept so callers read as the conventions say.
     void UpdateFile() {}
@@ -46,6 +55,7 @@ private:
 
     FileSystem& fs_;
     std::string path_;
+    ValueText text_;
 };
 
 }  // namespace zorvane

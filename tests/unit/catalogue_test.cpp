@@ -38,6 +38,9 @@ TEST(CatalogueReader, ShowFlagsTitlesTextsAndLinks) {
         {"shown without title or text", "[img]\ns3=1\n[link]\nL3=https://a.example/\n", 3, 1, "", "",
          "https://a.example/"},
         {"text longer than 2047", "[txt]\nT4=" + std::string(3000, 'x') + "\n", 4, 0, "", std::string(2047, 'x'), ""},
+        // Code-page text: the cut falls at byte 2047 even where UTF-8 would see a split character.
+        {"8-bit text cut at the byte", "[txt]\nT4=" + std::string(2046, 'x') + "\xE8\xA9\xA9z\n", 4, 0, "",
+         std::string(2046, 'x') + "\xE8", ""},
         {"empty file", "", 1, 0, "", "", ""},
         {"not an INI file at all", std::string("\x00\xff[img\ns1=1", 10), 1, 0, "", "", ""},
     };

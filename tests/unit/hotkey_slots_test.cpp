@@ -176,6 +176,26 @@ TEST_F(HotkeySlotsTest, UnwritableFileIsReportedAfterTheNewShortcutsAreRegistere
     EXPECT_EQ(hot.fisHotKey[4].Key(), 0);
 }
 
+// A layout name with a line break cannot be stored: that slot's line is left as it was, the
+// others are written, and no line of the name reaches the file.
+TEST_F(HotkeySlotsTest, ShortcutTextTheFileCannotHoldIsNotWritten) {
+    h.keyNames.names[200] = "Odd\r\n[Other]\r\nHotKey3=Alt+F4";
+    h.writeHotkeys("[Options]\r\nHotKey2=Ctrl+Alt+S\r\n");
+    h.start();
+    EXPECT_EQ(openShortcuts([](HotForm& f) {
+                  f.HotKey[1] = kCtrlAlt | 200;
+                  f.HotKey[4] = kCtrlAlt | 'P';
+                  f.xig1Click();
+              }),
+              kModalOk);
+    EXPECT_TRUE(h.ui.errors.empty());
+    EXPECT_EQ(h.readHotkeys(), "[Options]\r\nHotKey2=Ctrl+Alt+S\r\nHotKey1=Ctrl+Alt+I\r\nHotKey3=\r\nHotKey4=\r\n"
+                               "HotKey5=Ctrl+Alt+P\r\n");
+    // The next activation goes back to the file.
+    openShortcuts([](HotForm&) {});
+    EXPECT_EQ(registeredKeys(), (std::array<TShortCut, 5>{kCtrlAltI, kCtrlAlt | 'S', 0, 0, kCtrlAlt | 'P'}));
+}
+
 TEST_F(HotkeySlotsTest, MenuShowsTheRegisteredShortcutsOfSlotsOneAndTwo) {
     h.start();
     h.app.tray.popupAPopup();

@@ -48,6 +48,13 @@ TEST_F(IniFileTest, ReadIntegerFollowsProfileConventions) {
         {"[Xy]\r\nx1=12abc\r\n", "Xy", "x1", -99},
         {"[Xy]\r\nx1=0x\r\n", "Xy", "x1", -99},
         {"[Xy]\r\nx1=$\r\n", "Xy", "x1", -99},
+        // A sign is for decimal text only.
+        {"[Xy]\r\nx1=-0x10\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=+0x10\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=-$1F\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=+$1\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=$-1\r\n", "Xy", "x1", -99},
+        {"[Xy]\r\nx1=0x-1\r\n", "Xy", "x1", -99},
         {"[Xy]\r\nx1=1.5\r\n", "Xy", "x1", -99},
         {"[Xy]\r\nx1=2147483648\r\n", "Xy", "x1", -99},
         // Names regardless of case.
@@ -111,6 +118,95 @@ TEST_F(IniFileTest, ReadStringTrimsAndCutsAtBufferSize) {
     seed("[Links]\r\nWebsite=   https://a.example/ \t\r\n");
     EXPECT_EQ(ini().ReadString("Links", "Website", "x"), "https://a.example/");
     EXPECT_EQ(ini().ReadString("Links", "Catalogue", "dflt"), "dflt");
+}
+
+TEST(ParseProfileInteger, SignOnlyBeforeDecimalDigits) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> value;
+    } cases[] = {
+        {"-16", -16},          {"+16", 16},           {"0x10", 16},          {"$10", 16},
+        {"-0x10", std::nullopt}, {"+0X10", std::nullopt}, {"-$10", std::nullopt}, {"+$10", std::nullopt},
+        {"-", std::nullopt},   {"+", std::nullopt},   {"0x", std::nullopt},  {"-0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseProfileInteger(c.text), c.value);
+    }
+}
+
+// A long value is cut to 2047 bytes, but never inside a UTF-8 character.
+TEST_F(IniFileTest, LongValueIsCutOnACharacterBoundary) {
+    const std::string e2 = "\xC3\xA9", e3 = "\xE2\x82\xAC", e4 = "\xF0\x9F\x98\x80";  // é € 😀
+    struct Case {
+        const char* name;
+        std::string value;
+        std::size_t kept;
+    } cases[] = {
+        {"two-byte character across the cut", std::string(2046, 'a') + e2 + "b", 2046},
+        {"two-byte character ending at the cut", std::string(2045, 'a') + e2 + "b", 2047},
+        {"three-byte character, one byte in", std::string(2046, 'a') + e3, 2046},
+        {"three-byte character, two bytes in", std::string(2045, 'a') + e3 + "b", 2045},
+        {"four-byte character, three bytes in", std::string(2044, 'a') + e4 + "b", 2044},
+        {"four-byte character ending at the cut", std::string(2043, 'a') + e4 + "b", 2047},
+        {"ASCII only", std::string(3000, 'a'), 2047},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ini().WriteString("Links", "Website", c.value));
+        EXPECT_EQ(ini().ReadString("Links", "Website", "x"), c.value.substr(0, c.kept));
+    }
+}
+
+// What the file cannot give back is refused before anything is written: a line break would
+// add or hide keys, and these names would read as other names.
+TEST_F(IniFileTest, WriteThatWouldReadDifferentlyIsRefused) {
+    const std::string old = "[Xy]\r\nx1=5\r\n[Other]\r\nk=1\r\n";
+    struct Case {
+        const char* name;
+        std::string section, key, value;
+    } cases[] = {
+        {"line feed in the value", "Xy", "x1", "1\n[Other]\nk=2"},
+        {"carriage return in the value", "Xy", "x2", "1\rz=3"},
+        {"CR LF in the value", "Xy", "x1", "6\r\nx2=7"},
+        {"line feed in the key", "Xy", "a\nk", "1"},
+        {"line feed in the section", "Xy]\r\nx1=9\r\n[Q", "k", "1"},
+        {"section holding ]", "Other]x", "k", "2"},
+        {"key starting with [", "Xy", "[Other]", "2"},
+        {"key holding =", "Xy", "x1=6", "2"},
+        {"key with a blank before it", "Xy", " x1", "6"},
+        {"key with a blank after it", "Xy", "x1\t", "6"},
+        {"section with a blank before it", " Other", "k", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seed(old);
+        EXPECT_FALSE(ini().WriteString(c.section, c.key, c.value));
+        EXPECT_EQ(contents(), old);
+    }
+}
+
+TEST_F(IniFileTest, ValuesWithMarkupCharactersReadBackAsWritten) {
+    const std::string old = "[Xy]\r\nx1=5\r\n[Other]\r\nk=1\r\n";
+    const std::string values[] = {"a=b=c", "[Other]", "]", "x[1]=2", std::string("nul\0inside", 10), ";k=2", "=", ""};
+    for (const std::string& v : values) {
+        SCOPED_TRACE(v);
+        seed(old);
+        ASSERT_TRUE(ini().WriteString("Xy", "x2", v));
+        EXPECT_EQ(ini().ReadString("Xy", "x2", "dflt"), v);
+        EXPECT_EQ(ini().ReadInteger("Xy", "x1", 0), 5);
+        EXPECT_EQ(ini().ReadInteger("Other", "k", 0), 1);
+        EXPECT_EQ(ini().ReadString("Other", "x2", "dflt"), "dflt");
+    }
+    // Odd but readable names are kept: an empty key, "[" inside a key, "[" in a section name.
+    seed(old);
+    EXPECT_TRUE(ini().WriteString("Xy", "", "e"));
+    EXPECT_TRUE(ini().WriteString("Xy", "a[b", "f"));
+    EXPECT_TRUE(ini().WriteString("A[b", "k", "g"));
+    EXPECT_EQ(ini().ReadString("Xy", "", "x"), "e");
+    EXPECT_EQ(ini().ReadString("Xy", "a[b", "x"), "f");
+    EXPECT_EQ(ini().ReadString("a[B", "K", "x"), "g");
+    EXPECT_EQ(ini().ReadInteger("Other", "k", 0), 1);
 }
 
 TEST_F(IniFileTest, OnePairOfEnclosingQuotesIsDropped) {

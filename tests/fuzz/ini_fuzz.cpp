@@ -1,0 +1,154 @@
+// The settings file reader and writer on any bytes: every read agrees with the reference
+// reading of the file, and every write either leaves the file as it was (refused) or changes
+// exactly the one key written, which then reads back as written.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <vector>
+
+#include "core/ini_file.h"
+#include "reference.h"
+
+using namespace zorvane;
+using namespace zorvane::fuzz;
+
+namespace {
+
+// Names and values full of what the format treats specially.
+std::string Text(FuzzedDataProvider& in, std::size_t maxLength) {
+    static const std::string kSpecial[] = {"\r", "\n", "\r\n", "=",  "[", "]",          std::string(1, '\0'),
+                                           " ",  "\t", "\"",   "'", ";", "\xC3\xA9", "\xE2\x82\xAC", "\x80"};
+    std::string s;
+    int pieces = in.ConsumeIntegralInRange(0, 6);
+    for (int i = 0; i < pieces; ++i) {
+        if (in.ConsumeBool()) {
+            s += kSpecial[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kSpecial) - 1)];
+        } else {
+            s += in.ConsumeRandomLengthString(maxLength);
+        }
+    }
+    // Now and then a long value, so the 2047-byte cut is met.
+    if (in.ConsumeIntegralInRange(0, 15) == 0) s.insert(0, std::string(in.ConsumeIntegralInRange(2030, 2060), 'v'));
+    return s;
+}
+
+bool HasAny(const std::string& s, const char* chars) { return s.find_first_of(chars) != std::string::npos; }
+bool BlankEnd(const std::string& s) {
+    return !s.empty() && (s.front() == ' ' || s.front() == '\t' || s.back() == ' ' || s.back() == '\t');
+}
+
+// What "[section]" and "key=value" lines can carry and give back unchanged.
+bool Holdable(const std::string& section, const std::string& key, const std::string& value) {
+    if (HasAny(section, "\r\n]") || BlankEnd(section)) return false;
+    if (HasAny(key, "\r\n=") || BlankEnd(key) || (!key.empty() && key[0] == '[')) return false;
+    return !HasAny(value, "\r\n");
+}
+
+// What the reader gives for the key, held against the reference reading; the text read.
+std::string CheckRead(IniFile& ini, const IniKeys& keys, const std::string& section, const std::string& key) {
+    const std::string* stored = FindKey(keys, section, key);
+    std::string got = ini.ReadString(section, key, "\x01" "default");
+    if (!stored) {
+        FUZZ_CHECK(got == "\x01" "default");
+        FUZZ_CHECK(ini.ReadInteger(section, key, -7) == -7);
+        return got;
+    }
+    FUZZ_CHECK(got == AsRead(*stored, true));
+    FUZZ_CHECK(got.size() <= kMaxValueLength);
+    if (ValidUtf8(*stored)) FUZZ_CHECK(ValidUtf8(got));
+    FUZZ_CHECK(ini.ReadInteger(section, key, -7) == ReferenceInteger(got).value_or(-7));
+    return got;
+}
+
+// The two readings agree on every key but `key` of `section` (folded names), which may be
+// new in the second, with its section.
+bool SameBut(const IniKeys& before, const IniKeys& after, const std::string& section, const std::string& key) {
+    for (const auto& [s, ks] : before) {
+        if (s == section) continue;
+        auto it = after.find(s);
+        if (it == after.end() || it->second != ks) return false;
+    }
+    for (const auto& [s, ks] : after)
+        if (s != section && !before.count(s)) return false;
+    auto was = before.find(section), is = after.find(section);
+    if (is == after.end()) return false;
+    std::size_t kept = 0;
+    for (const auto& [k, v] : is->second) {
+        if (k == key) continue;
+        if (was == before.end()) return false;
+        auto it = was->second.find(k);
+        if (it == was->second.end() || it->second != v) return false;
+        ++kept;
+    }
+    return kept == (was == before.end() ? 0 : was->second.size() - was->second.count(key));
+}
+
+// A name: one the file already has (in another letter case now and then), or any text.
+std::string Name(FuzzedDataProvider& in, const std::vector<std::string>& known) {
+    if (!known.empty() && in.ConsumeBool()) {
+        std::string n = known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)];
+        if (in.ConsumeBool())
+            for (char& c : n)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return n;
+    }
+    return Text(in, 12);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    MemoryFile file;
+    if (in.ConsumeIntegralInRange(0, 7) != 0) file.content = in.ConsumeRandomLengthString(size);
+    IniFile ini(file, "fuzz.ini");
+
+    IniKeys now = ReadIniKeys(file.content.value_or(""));
+    int steps = in.ConsumeIntegralInRange(1, 4);
+    for (int step = 0; step < steps && in.remaining_bytes() > 0; ++step) {
+        const IniKeys& before = now;
+        std::vector<std::string> sections, keys;
+        for (const auto& [s, ks] : before) {
+            sections.push_back(s);
+            for (const auto& k : ks) keys.push_back(k.first);
+        }
+        std::string section = Name(in, sections), key = Name(in, keys);
+        int kind = in.ConsumeIntegralInRange(0, 3);
+        if (kind == 0) {
+            CheckRead(ini, before, section, key);
+            continue;
+        }
+        std::string value;
+        if (kind == 1) value = Text(in, 64);
+        else if (kind == 2) value = std::to_string(in.ConsumeIntegral<int32_t>());
+        else value = in.ConsumeBool() ? "1" : "0";
+        std::optional<std::string> old = file.content;
+        bool written = kind == 1   ? ini.WriteString(section, key, value)
+                       : kind == 2 ? ini.WriteInteger(section, key, std::stoi(value))
+                                   : ini.WriteBool(section, key, value == "1");
+        FUZZ_CHECK(written == Holdable(section, key, value));
+        if (!written) {
+            FUZZ_CHECK(file.content == old);
+            continue;
+        }
+        IniKeys after = ReadIniKeys(file.content.value_or(""));
+        // The key holds the value, its own blanks aside; the read gives it back.
+        const std::string* stored = FindKey(after, section, key);
+        FUZZ_CHECK(stored && *stored == Trimmed(value));
+        std::string got = CheckRead(ini, after, section, key);
+        bool plain = value.size() <= kMaxValueLength && !BlankEnd(value) &&
+                     !(value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]);
+        if (plain) FUZZ_CHECK(got == value);
+        if (kind >= 2) FUZZ_CHECK(ReferenceInteger(got) == std::stoi(value));
+        if (kind == 3) FUZZ_CHECK(ini.ReadBool(section, key, value != "1") == (value == "1"));
+        // Every other key is as it was: none added, none lost, none changed.
+        FUZZ_CHECK(SameBut(before, after, AsciiFolded(section), AsciiFolded(key)));
+        now = std::move(after);
+    }
+    // A key the file holds now, through the reader.
+    for (const auto& [s, ks] : now)
+        if (!ks.empty()) {
+            CheckRead(ini, now, s, ks.begin()->first);
+            break;
+        }
+    return 0;
+}
