@@ -1,6 +1,5 @@
 // Zorvane: holds the mouse pointer inside one area of the screen.
 #include <windows.h>
-#include <commctrl.h>
 
 #include "core/app.h"
 #include "hotkeys_win.h"
@@ -29,9 +28,6 @@ bool HandOverToRunningCopy() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS};
-    InitCommonControlsEx(&icc);
-
     win::UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, kInstanceMutex));
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         HandOverToRunningCopy();

@@ -56,6 +56,8 @@ MainDialog::MainDialog(App& app, HWND owner) : app_(app) {
         if (on) SetTimer(hwnd(), kTimer1, static_cast<UINT>(app_.main.Timer1.interval()), nullptr);
         else KillTimer(hwnd(), kTimer1);
     };
+    // The model may have started the timer before this view was built.
+    if (app_.main.Timer1.enabled()) app_.main.Timer1.onChange(true);
 }
 
 MainDialog::~MainDialog() {

@@ -2,6 +2,7 @@
 
 #include "hint_dialog.h"
 #include "text.h"
+#include "widgets.h"
 
 namespace zorvane::win {
 
@@ -25,12 +26,22 @@ void WinUi::DestroyWindows() {
 
 void WinUi::create(WindowId w) {
     created_.insert(w);
+    // The tray form and the overlay (a bare window, the last start-up makes) are built at once;
+    // every other view when it is first needed, so a window the user never opens costs no
+    // memory (nor do the controls' library and their fonts).
+    if (w == WindowId::StartForm) tray_ = std::make_unique<TrayWindow>(*app_);
+    if (w == WindowId::Trans) trans_ = std::make_unique<OverlayWindow>(*app_);
+}
+
+HWND WinUi::build(WindowId w) {
+    if (HWND h = hwndOf(w)) return h;
+    if (!created(w)) return nullptr;
+    UseCommonControls();
     switch (w) {
-        case WindowId::StartForm: tray_ = std::make_unique<TrayWindow>(*app_); break;
         case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Grab: grab_ = std::make_unique<GrabWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Hot: hot_ = std::make_unique<HotWindow>(*app_, hwndOf(WindowId::StartForm)); break;
-        case WindowId::SelectWindow: picker_ = std::make_unique<PickerWindow>(*app_, hwndOf(WindowId::Main)); break;
+        case WindowId::SelectWindow: picker_ = std::make_unique<PickerWindow>(*app_, build(WindowId::Main)); break;
         case WindowId::About: about_ = std::make_unique<AboutWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Detail: detail_ = std::make_unique<DetailWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Close: close_ = std::make_unique<UnlockButtonWindow>(*app_, hwndOf(WindowId::StartForm)); break;
@@ -39,8 +50,11 @@ void WinUi::create(WindowId w) {
             break;
         case WindowId::OurApps: ourApps_ = std::make_unique<OurAppsWindow>(*app_, hwndOf(WindowId::StartForm)); break;
         case WindowId::Trans: trans_ = std::make_unique<OverlayWindow>(*app_); break;
-        default: break;
+        default: return nullptr;
     }
+    // A new view shows the model as it is now, changes made before it existed included.
+    refresh(w);
+    return hwndOf(w);
 }
 
 HWND WinUi::hwndOf(WindowId w) const {
@@ -62,6 +76,7 @@ HWND WinUi::hwndOf(WindowId w) const {
 
 void WinUi::show(WindowId w) {
     if (w == WindowId::StartForm) return;  // never shown
+    build(w);
     if (w == WindowId::Main && main_) {
         main_->Show();
         return;
@@ -98,14 +113,14 @@ bool WinUi::isVisible(WindowId w) const {
 }
 
 void WinUi::bringToFront(WindowId w) {
-    if (HWND h = hwndOf(w)) {
+    if (HWND h = build(w)) {
         bool topmost = GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_TOPMOST;
         SetWindowPos(h, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
 void WinUi::moveTo(WindowId w, Point p) {
-    if (HWND h = hwndOf(w)) SetWindowPos(h, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (HWND h = build(w)) SetWindowPos(h, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Point WinUi::position(WindowId w) const {
@@ -126,6 +141,7 @@ void WinUi::refresh(WindowId w) {
 }
 
 int WinUi::showModal(WindowId w) {
+    build(w);
     if (w == WindowId::Grab && grab_) return grab_->Run();
     if (w == WindowId::SelectWindow && picker_) return picker_->Run();
     if (w == WindowId::About && about_) return about_->Run();
@@ -134,16 +150,22 @@ int WinUi::showModal(WindowId w) {
 }
 
 void WinUi::captureDesktop(WindowId w) {
+    build(w);
     if (w == WindowId::RisiOkno && highlight_) highlight_->TakePicture();
 }
 
-UnlockHintAnswer WinUi::showUnlockHint(const UnlockHintLayout& layout) { return RunUnlockHint(layout, hwndOf(WindowId::StartForm)); }
+UnlockHintAnswer WinUi::showUnlockHint(const UnlockHintLayout& layout) {
+    UseCommonControls();
+    return RunUnlockHint(layout, hwndOf(WindowId::StartForm));
+}
 
 void WinUi::errorBox(const std::string& text) {
+    UseCommonControls();  // the box's buttons look as in every other window
     MessageBoxW(hwndOf(WindowId::StartForm), Widen(text).c_str(), L"Zorvane", MB_OK | MB_ICONERROR);
 }
 
 void WinUi::messageBox(const std::string& text, const std::string& caption) {
+    UseCommonControls();
     MessageBoxW(hwndOf(WindowId::StartForm), Widen(text).c_str(), Widen(caption).c_str(),
                 MB_OK | MB_ICONERROR | MB_TOPMOST);
 }

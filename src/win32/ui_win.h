@@ -15,7 +15,7 @@
 
 namespace zorvane::win {
 
-// The windows behind the models. A window whose view is not built yet is only recorded.
+// The windows behind the models. A created window's view is built the first time it is needed.
 class WinUi : public Ui {
 public:
     explicit WinUi(App*& app) : app_(app) {}
@@ -47,6 +47,8 @@ public:
 
 private:
     HWND hwndOf(WindowId w) const;
+    // The view of a created window, built now if it was not yet; null for windows not created.
+    HWND build(WindowId w);
 
     App*& app_;
     std::set<WindowId> created_;

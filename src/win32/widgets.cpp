@@ -276,6 +276,19 @@ HWND CreateControl(const wchar_t* cls, Kind kind, DWORD style, HWND parent, int 
 
 }  // namespace
 
+void UseCommonControls() {
+    static const bool loaded = [] {
+        // By name, not by path: the manifest redirects the name to the version-6 controls.
+        HMODULE library = LoadLibraryW(L"comctl32.dll");
+        using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        auto init = library ? reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")))
+                            : nullptr;
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS};
+        return init && init(&icc);
+    }();
+    (void)loaded;
+}
+
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r) {
     return CreateControl(kButtonClass, Kind::Button, 0, parent, id, text, r);
 }

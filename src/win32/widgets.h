@@ -17,6 +17,11 @@ inline constexpr COLORREF kButtonPressed = RGB(133, 133, 133);
 inline constexpr COLORREF kText = RGB(255, 255, 255);
 }  // namespace colors
 
+// Loads the common controls (tooltips, the hotkey control, the themed standard controls) and
+// registers their classes, once; called before the first window that has any is built, so a
+// Zorvane that only sits in the tray never maps the library.
+void UseCommonControls();
+
 // Flat push button: no keyboard focus; sends WM_COMMAND (id, BN_CLICKED) to its parent.
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r);
 

@@ -1,4 +1,4 @@
-"""The monitor details window and the About box, the real exe under Wine: the report of the test
+"""The monitor details window, the About box and what start-up makes, the real exe under Wine: the report of the test
 display, appended again when the window is left and activated again; the name, version and place
 of the About box, which opens only once."""
 
@@ -101,3 +101,29 @@ def test_about_shows_name_and_version_centred_and_opens_only_once(scenario):
     z.menu(sc, z.ABOUT)
     again = sc.wait_window("Tfabout", "About")
     assert again.rect == about.rect
+
+
+def mapped(pid: int, library: str) -> bool:
+    with open(f"/proc/{pid}/maps") as f:
+        return library in f.read().lower()
+
+
+def test_start_up_builds_only_the_windows_it_uses(scenario):
+    """A Zorvane that sits in the tray has made no window the user has not opened, nor loaded the
+    common controls; the lock-area dialog, made when first opened, shows what start-up loaded."""
+    sc = scenario
+    exe = r"C:\Games\Quarry\quarry.exe"
+    z.start(sc, {"Config": {"autostart": 1}, "General": {"GoGo": 999},
+                 "App": {"FrontOnly": 1, "Exe": exe}})
+    pid = z.zorvane_pid(sc)
+    for cls in ("Tfmain", "TfGrab", "TFHOT", "TFselectWindow", "Tfabout", "TfDetail", "TfClose",
+                "TfRisiOkno", "TfOurApps"):
+        sc.wait_gone(cls, hidden=True, timeout=1)
+    assert not mapped(pid, "comctl32.dll")
+
+    z.menu(sc, z.SETTINGS)
+    sc.wait_window("Tfmain")
+    boxes, label1 = z.dialog_state(sc)
+    # Start-up armed the application lock for its program before the dialog existed.
+    assert boxes["Windows application"] == 1 and label1 == exe
+    assert mapped(pid, "comctl32.dll")
