@@ -1,6 +1,7 @@
-"""The monitor details window, the About box and what start-up makes, the real exe under Wine: the report of the test
-display, appended again when the window is left and activated again; the name, version and place
-of the About box, which opens only once."""
+"""The monitor details window, the About box and what start-up makes, the real exe under Wine:
+the report of the test display, appended again when the window is left and activated again; the
+name, version and place of the About box, which opens only once; no window made before it is
+needed."""
 
 from __future__ import annotations
 
