@@ -65,7 +65,10 @@ std::optional<Rect> WinDesktop::windowRect(WindowHandle w) {
     if (!w || !GetWindowRect(ToHwnd(w), &r)) return std::nullopt;
     // The frame the user sees: since Windows 10 the outer rectangle also holds invisible
     // resize borders, which would let the pointer stray a few pixels off the window.
-    if (auto frameBounds = System().DwmGetWindowAttribute) {
+    // Looked up at the first window lock, so a Zorvane that never holds a window never maps it.
+    using FrameBounds = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    static const auto frameBounds = SystemProc<FrameBounds>(L"dwmapi.dll", "DwmGetWindowAttribute");
+    if (frameBounds) {
         RECT visible;
         if (SUCCEEDED(frameBounds(ToHwnd(w), DWMWA_EXTENDED_FRAME_BOUNDS, &visible, sizeof visible)) &&
             visible.right > visible.left && visible.bottom > visible.top)

@@ -12,11 +12,9 @@ SystemFunctions LoadAll() {
     SystemFunctions f;
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-    HMODULE dwmapi = LoadLibraryW(L"dwmapi.dll");
     Load(f.GetDpiForWindow, user32, "GetDpiForWindow");
     Load(f.SetProcessDpiAwarenessContext, user32, "SetProcessDpiAwarenessContext");
     Load(f.QueryFullProcessImageNameW, kernel32, "QueryFullProcessImageNameW");
-    Load(f.DwmGetWindowAttribute, dwmapi, "DwmGetWindowAttribute");
 #ifndef ZORVANE_NO_WINDOW_EVENTS  // the follow benchmark's build without the hook
     Load(f.SetWinEventHook, user32, "SetWinEventHook");
     Load(f.UnhookWinEvent, user32, "UnhookWinEvent");

@@ -9,7 +9,6 @@ struct SystemFunctions {
     UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
     BOOL(WINAPI* SetProcessDpiAwarenessContext)(HANDLE) = nullptr;
     BOOL(WINAPI* QueryFullProcessImageNameW)(HANDLE, DWORD, LPWSTR, PDWORD) = nullptr;
-    HRESULT(WINAPI* DwmGetWindowAttribute)(HWND, DWORD, PVOID, DWORD) = nullptr;
     HWINEVENTHOOK(WINAPI* SetWinEventHook)(DWORD, DWORD, HMODULE, WINEVENTPROC, DWORD, DWORD, DWORD) = nullptr;
     BOOL(WINAPI* UnhookWinEvent)(HWINEVENTHOOK) = nullptr;
 };
