@@ -3,14 +3,17 @@
 footprint_reference.exe (a tray icon and a 125 ms timer that re-applies a clip, nothing else).
 
     bash scripts/build.sh && source scripts/wine-env.sh
-    /usr/bin/python3 tests/bench/footprint_wine_bench.py [--seconds 60] [--states unlocked,locked,blur]
+    /usr/bin/python3 tests/bench/footprint_wine_bench.py [--seconds 60] [--rounds 3]
+        [--states unlocked,locked,blur]
 
 Each program runs alone, in a fresh Wine prefix on a private 1280 x 1024 display, for the given
 number of seconds after it has finished starting. The reference runs once; Zorvane runs once per
 state: "unlocked" (started, nothing locked), "locked" (auto-locked to a rectangle, no overlay) and
 "blur" (the same with "Blur Unselected area"). Printed per run: the process's CPU seconds over the
 measured span, its peak resident memory (VmHWM), the CPU that Wine's server and the X server spent
-meanwhile, and the ratios to the reference.
+meanwhile, and the ratios to the reference. A Wine process's CPU time over a minute varies by a
+third between runs on a shared machine, so the programs run in turn for the given number of
+rounds and each figure is the median of its rounds.
 
 Targets: unlocked no timer (CPU 0) and peak memory <= 1.2x; locked CPU <= 1.2x and memory <= 1.2x;
 with the overlay CPU <= 1.2x and memory <= 1.2x plus the overlay's own 32-bit surface (4 bytes per
@@ -21,6 +24,7 @@ from __future__ import annotations
 
 import argparse
 import os
+import statistics
 import sys
 import time
 from pathlib import Path
@@ -79,12 +83,30 @@ def others(sc: harness.Scenario, pid: int) -> list[int]:
     return [p for p in sc.wine_pids() if p != pid] + [sc._x.pid]
 
 
+def wait_steady(pid: int, side: list[int], timeout: float = 120) -> None:
+    """Waits until start-up is over: one second in which the program, Wine's server and the X
+    server together used under a fifth of a core. A locked program's ticks never leave Wine
+    fully idle, and on a slow machine they can keep a strict idle wait from ever ending."""
+    def ticks() -> int:
+        return cpu_ticks(pid) + sum(harness._cpu_ticks(p) for p in side)
+    deadline = time.monotonic() + timeout
+    last = ticks()
+    while True:
+        time.sleep(1.0)
+        now = ticks()
+        if now - last < TICK / 5:
+            return
+        if time.monotonic() >= deadline:
+            raise harness.HarnessError(f"still starting after {timeout:.0f}s")
+        last = now
+
+
 def measure(name: str, seconds: float, launch) -> dict:
     with harness.Scenario("single", name=f"footprint-{name}") as sc:
         image = launch(sc)
         pid = pid_of(sc, image)
-        sc.wait_idle(quiet=1.0, timeout=60)
         side = others(sc, pid)
+        wait_steady(pid, side)
         start, side_start = cpu_ticks(pid), sum(harness._cpu_ticks(p) for p in side)
         time.sleep(seconds)
         if not harness._alive(pid):
@@ -116,20 +138,31 @@ def launch_zorvane(settings: dict):
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--states", default=",".join(STATES))
     args = parser.parse_args()
     states = [s for s in args.states.split(",") if s]
     for s in states:
         if s not in STATES:
             parser.error(f"unknown state {s!r}; one of {', '.join(STATES)}")
+    if args.rounds < 1:
+        parser.error("--rounds must be at least 1")
     if not REFERENCE.exists():
         parser.error(f"{REFERENCE} is not built: bash scripts/build.sh")
 
-    ref = measure("reference", args.seconds, launch_reference)
+    runs: dict[str, list[dict]] = {name: [] for name in ["reference", *states]}
+    for _ in range(args.rounds):
+        runs["reference"].append(measure("reference", args.seconds, launch_reference))
+        for s in states:
+            runs[s].append(measure(s, args.seconds, launch_zorvane(STATES[s])))
+    median = {name: {key: statistics.median(r[key] for r in rs) for key in ("cpu", "side", "peak_mb")}
+              for name, rs in runs.items()}
+
+    ref = median["reference"]
     rows = [("reference", ref, "", True)]
     overlay_mb = SCREEN[0] * SCREEN[1] * 4 / 2**20
     for s in states:
-        r = measure(s, args.seconds, launch_zorvane(STATES[s]))
+        r = median[s]
         cpu_ratio = r["cpu"] / ref["cpu"] if ref["cpu"] else float("inf")
         mem_limit = 1.2 * ref["peak_mb"] + (overlay_mb if s == "blur" else 0)
         cpu_ok = r["cpu"] == 0 if s == "unlocked" else cpu_ratio <= 1.2
@@ -137,8 +170,11 @@ def main() -> int:
         note = f"CPU {cpu_ratio:.2f}x, memory {r['peak_mb'] / ref['peak_mb']:.2f}x (limit {mem_limit:.1f} MB)"
         rows.append((s, r, note, ok))
 
-    print(f"{args.seconds:.0f} s per program under Wine ({harness.ZORVANE_EXE.parents[2].name} build), "
-          f"{SCREEN[0]} x {SCREEN[1]} display")
+    for name, rs in runs.items():
+        if len(rs) > 1:
+            print(f"{name:<12} CPU s per round: " + " ".join(f"{r['cpu']:.2f}" for r in rs))
+    print(f"{args.seconds:.0f} s per program, median of {args.rounds} round(s), under Wine "
+          f"({harness.ZORVANE_EXE.parents[2].name} build), {SCREEN[0]} x {SCREEN[1]} display")
     print(f"{'program':<12} {'CPU s':>7} {'peak MB':>8} {'wine+X CPU s':>13}  vs reference")
     for name, r, note, ok in rows:
         verdict = "" if name == "reference" else ("  ok" if ok else "  OVER")
