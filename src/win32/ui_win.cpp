@@ -26,35 +26,38 @@ void WinUi::DestroyWindows() {
 
 void WinUi::create(WindowId w) {
     created_.insert(w);
-    // The tray form and the overlay (a bare window, the last start-up makes) are built at once;
+    // The tray form and the overlay (a bare window, the last start-up makes) are made at once;
     // every other view when it is first needed, so a window the user never opens costs no
     // memory (nor do the controls' library and their fonts).
-    if (w == WindowId::StartForm) tray_ = std::make_unique<TrayWindow>(*app_);
-    if (w == WindowId::Trans) trans_ = std::make_unique<OverlayWindow>(*app_);
+    if (w == WindowId::StartForm || w == WindowId::Trans) construct(w);
 }
 
 HWND WinUi::build(WindowId w) {
     if (HWND h = hwndOf(w)) return h;
     if (!created(w)) return nullptr;
     UseCommonControls();
-    switch (w) {
-        case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, hwndOf(WindowId::StartForm)); break;
-        case WindowId::Grab: grab_ = std::make_unique<GrabWindow>(*app_, hwndOf(WindowId::StartForm)); break;
-        case WindowId::Hot: hot_ = std::make_unique<HotWindow>(*app_, hwndOf(WindowId::StartForm)); break;
-        case WindowId::SelectWindow: picker_ = std::make_unique<PickerWindow>(*app_, build(WindowId::Main)); break;
-        case WindowId::About: about_ = std::make_unique<AboutWindow>(*app_, hwndOf(WindowId::StartForm)); break;
-        case WindowId::Detail: detail_ = std::make_unique<DetailWindow>(*app_, hwndOf(WindowId::StartForm)); break;
-        case WindowId::Close: close_ = std::make_unique<UnlockButtonWindow>(*app_, hwndOf(WindowId::StartForm)); break;
-        case WindowId::RisiOkno:
-            highlight_ = std::make_unique<HighlightWindow>(*app_, hwndOf(WindowId::StartForm));
-            break;
-        case WindowId::OurApps: ourApps_ = std::make_unique<OurAppsWindow>(*app_, hwndOf(WindowId::StartForm)); break;
-        case WindowId::Trans: trans_ = std::make_unique<OverlayWindow>(*app_); break;
-        default: return nullptr;
-    }
+    construct(w);
     // A new view shows the model as it is now, changes made before it existed included.
     refresh(w);
     return hwndOf(w);
+}
+
+void WinUi::construct(WindowId w) {
+    HWND tray = hwndOf(WindowId::StartForm);
+    switch (w) {
+        case WindowId::StartForm: tray_ = std::make_unique<TrayWindow>(*app_); break;
+        case WindowId::Main: main_ = std::make_unique<MainDialog>(*app_, tray); break;
+        case WindowId::Grab: grab_ = std::make_unique<GrabWindow>(*app_, tray); break;
+        case WindowId::Hot: hot_ = std::make_unique<HotWindow>(*app_, tray); break;
+        case WindowId::SelectWindow: picker_ = std::make_unique<PickerWindow>(*app_, build(WindowId::Main)); break;
+        case WindowId::About: about_ = std::make_unique<AboutWindow>(*app_, tray); break;
+        case WindowId::Detail: detail_ = std::make_unique<DetailWindow>(*app_, tray); break;
+        case WindowId::Close: close_ = std::make_unique<UnlockButtonWindow>(*app_, tray); break;
+        case WindowId::RisiOkno: highlight_ = std::make_unique<HighlightWindow>(*app_, tray); break;
+        case WindowId::OurApps: ourApps_ = std::make_unique<OurAppsWindow>(*app_, tray); break;
+        case WindowId::Trans: trans_ = std::make_unique<OverlayWindow>(*app_); break;
+        default: break;
+    }
 }
 
 HWND WinUi::hwndOf(WindowId w) const {

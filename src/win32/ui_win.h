@@ -49,6 +49,8 @@ private:
     HWND hwndOf(WindowId w) const;
     // The view of a created window, built now if it was not yet; null for windows not created.
     HWND build(WindowId w);
+    // Makes the view of `w`; no refresh.
+    void construct(WindowId w);
 
     App*& app_;
     std::set<WindowId> created_;
