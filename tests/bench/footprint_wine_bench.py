@@ -7,12 +7,12 @@ footprint_reference.exe (a tray icon and a 125 ms timer that re-applies a clip, 
         [--states unlocked,locked,blur]
 
 Each program runs alone, in a fresh Wine prefix on a private 1280 x 1024 display, for the given
-number of seconds after it has finished starting. The reference runs once; Zorvane runs once per
-state: "unlocked" (started, nothing locked), "locked" (auto-locked to a rectangle, no overlay) and
+number of seconds after it has finished starting. Each round runs the reference once and Zorvane
+once per state: "unlocked" (started, nothing locked), "locked" (auto-locked to a rectangle, no overlay) and
 "blur" (the same with "Blur Unselected area"). Printed per run: the process's CPU seconds over the
 measured span, its peak resident memory (VmHWM), the CPU that Wine's server and the X server spent
-meanwhile, and the ratios to the reference. A Wine process's CPU time over a minute varies by a
-third between runs on a shared machine, so the programs run in turn for the given number of
+meanwhile, and the ratios to the reference. A Wine process's CPU time over a minute varies by up to
+half between runs on a shared machine, so the programs run in turn for the given number of
 rounds and each figure is the median of its rounds.
 
 Targets: unlocked no timer (CPU 0) and peak memory <= 1.2x; locked CPU <= 1.2x and memory <= 1.2x;
