@@ -8,8 +8,8 @@ footprint_reference.exe (a tray icon and a 125 ms timer that re-applies a clip, 
 
 Each program runs alone, in a fresh Wine prefix on a private 1280 x 1024 display, for the given
 number of seconds after it has finished starting. Each round runs the reference once and Zorvane
-once per state: "unlocked" (started, nothing locked), "locked" (auto-locked to a rectangle, no overlay) and
-"blur" (the same with "Blur Unselected area"). Printed per run: the process's CPU seconds over the
+once per state: "unlocked" (started, nothing locked), "locked" (auto-locked to a rectangle, no
+overlay) and "blur" (the same with "Blur Unselected area"). Printed per run: the process's CPU seconds over the
 measured span, its peak resident memory (VmHWM), the CPU that Wine's server and the X server spent
 meanwhile, and the ratios to the reference. A Wine process's CPU time over a minute varies by up to
 half between runs on a shared machine, so the programs run in turn for the given number of
