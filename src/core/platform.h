@@ -44,6 +44,9 @@ public:
     virtual Point cursorPos() = 0;
     virtual void clipCursor(const Rect& r) = 0;
     virtual void releaseClip() = 0;
+    // The rectangle the pointer is held to now, as the system reports it (clamped to the
+    // screen; the whole screen when nothing holds it); nothing when it cannot be read.
+    virtual std::optional<Rect> currentClip() = 0;
     // Nothing when the handle names no window.
     virtual std::optional<Rect> windowRect(WindowHandle w) = 0;
     virtual bool isWindowVisible(WindowHandle w) = 0;

@@ -303,8 +303,7 @@ void TrayForm::Timer1Timer() {
             rect = windowRect;
         }
         if (rect) {
-            // Re-applied every tick, changed or not: any other program may have reset it.
-            desk.clipCursor(*rect);
+            HoldClip(*rect);
             // Read inside the clip just applied, as the pointer is held from now on.
             Point pointer = dlg.rb4 ? desk.cursorPos() : Point{};
             Point corner{rect->left - 1, rect->top - 1};
@@ -320,7 +319,23 @@ void TrayForm::Timer1Timer() {
             app_.ui.hide(WindowId::Close);
         }
     }
-    if (s.PinActive) desk.clipCursor(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
+    if (s.PinActive) HoldClip(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
+}
+
+// Any other program, a release or the system itself may have reset the clip, so every tick
+// checks it; but applying it again is the dearest thing a tick can do (under Wine a grab of the
+// X pointer), so an unchanged one is left alone. The reading taken after applying is what is
+// compared, as the system clamps the clip to the screen.
+void TrayForm::HoldClip(const Rect& r) {
+    Desktop& desk = app_.desktop;
+    if (lastClip_ && lastClip_->wanted == r) {
+        std::optional<Rect> now = desk.currentClip();
+        if (now && *now == lastClip_->seen) return;
+    }
+    desk.clipCursor(r);
+    std::optional<Rect> seen = desk.currentClip();
+    if (seen) lastClip_ = AppliedClip{r, *seen};
+    else lastClip_.reset();
 }
 
 bool TrayForm::FollowsFront() const { return app_.main.RB[3] && app_.main.FrontOnly; }

@@ -78,11 +78,19 @@ public:
 
 private:
     void LoseTarget();
+    // Applies the tick's clip unless the system still holds the one the tick applied last.
+    void HoldClip(const Rect& r);
     bool TargetProgramInFront();
     bool AdoptFrontWindow();
     App& app_;
     bool sessionEnding_ = false;
     bool timerBeforeSessionEnd_ = false;
+    // The clip the tick applied last, and the system's own reading of it just after.
+    struct AppliedClip {
+        Rect wanted;
+        Rect seen;
+    };
+    std::optional<AppliedClip> lastClip_;
 };
 
 }  // namespace zorvane

@@ -60,6 +60,12 @@ void WinDesktop::clipCursor(const Rect& r) {
 
 void WinDesktop::releaseClip() { ClipCursor(nullptr); }
 
+std::optional<Rect> WinDesktop::currentClip() {
+    RECT r;
+    if (!GetClipCursor(&r)) return std::nullopt;
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+
 std::optional<Rect> WinDesktop::windowRect(WindowHandle w) {
     RECT r;
     if (!w || !GetWindowRect(ToHwnd(w), &r)) return std::nullopt;

@@ -12,6 +12,7 @@ public:
     Point cursorPos() override;
     void clipCursor(const Rect& r) override;
     void releaseClip() override;
+    std::optional<Rect> currentClip() override;
     std::optional<Rect> windowRect(WindowHandle w) override;
     bool isWindowVisible(WindowHandle w) override;
     std::string localAppDataFolder() override;

@@ -2,6 +2,9 @@
 monitors, auto-lock, start with Windows, Exit and the end of the session — the real exe under
 Wine."""
 
+import os
+import signal
+
 import pytest
 
 import zorvane as z
@@ -101,6 +104,27 @@ def test_auto_lock_holds_the_stored_rectangle_from_start(scenario):
                        "Xy": {"x1": 300, "y1": 250, "x2": 800, "y2": 650}})
     z.wait_clip(scenario, (300, 250, 800, 650))
     assert z.pointer_after_move(scenario, 50, 1000) == (300, 649)
+
+
+def test_lock_takes_back_a_clip_another_program_changed(scenario):
+    area = Rect(100, 100, 900, 700)
+    z.start(scenario, {"Xy": {"x1": 100, "y1": 100, "x2": 900, "y2": 700}, "General": {"GoGo": 0},
+                       "Config": {"autostart": 1}})
+    z.wait_clip(scenario, area)
+    screen = z.screen_rect(scenario)
+    pid = z.zorvane_pid(scenario)
+    for change, changed in [(["none"], screen), ([0, 0, 400, 300], Rect(0, 0, 400, 300))]:
+        # Zorvane is held still while the other program changes the clip, so that the change is
+        # seen to take effect before a tick can undo it.
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            assert Rect(*map(int, scenario.probe("clipto", *change).split())) == changed
+            assert scenario.clip() == changed
+        finally:
+            os.kill(pid, signal.SIGCONT)
+        z.wait_clip(scenario, area)
+        assert z.pointer_after_move(scenario, 1200, 1000) == (899, 699)
+        assert z.pointer_after_move(scenario, 10, 10) == (100, 100)
 
 
 def test_load_at_startup_and_exit(scenario):

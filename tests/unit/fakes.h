@@ -37,6 +37,7 @@ public:
     Point pointer{10, 10};
     std::optional<Rect> clip;
     int clipCalls = 0;
+    bool clipUnreadable = false;
     std::map<WindowHandle, FakeWindow> windows;
     // Windows the picker lists are on the same desktop: asked when `windows` has no entry.
     FakeWindowSystem* system = nullptr;
@@ -59,6 +60,15 @@ public:
         movePointer(pointer.x, pointer.y);
     }
     void releaseClip() override { clip.reset(); }
+    // As the system reports it: clamped to the screen, the whole screen when nothing holds it.
+    std::optional<Rect> currentClip() override {
+        if (clipUnreadable) return std::nullopt;
+        Rect screen = virtualScreen();
+        if (!clip) return screen;
+        Rect r{std::max(clip->left, screen.left), std::max(clip->top, screen.top),
+               std::min(clip->right, screen.right), std::min(clip->bottom, screen.bottom)};
+        return r.left < r.right && r.top < r.bottom ? r : screen;
+    }
     std::optional<Rect> windowRect(WindowHandle w) override {
         auto it = windows.find(w);
         if (it != windows.end()) return it->second.rect;
@@ -97,6 +107,13 @@ public:
     }
 
 private:
+    Rect virtualScreen() {
+        Rect r = monitorList.front();
+        for (const Rect& m : monitorList)
+            r = Rect{std::min(r.left, m.left), std::min(r.top, m.top), std::max(r.right, m.right),
+                     std::max(r.bottom, m.bottom)};
+        return r;
+    }
     Rect primary() {
         for (const Rect& m : monitorList)
             if (m.left == 0 && m.top == 0) return m;

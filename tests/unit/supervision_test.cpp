@@ -56,6 +56,65 @@ TEST(SupervisionClip, MonitorBoundsAreReadAtEveryTick) {
     EXPECT_EQ(h.desktop.clip, (Rect{0, 1080, 1280, 2104}));
 }
 
+// Re-applying an unchanged clip is the dearest part of a tick; whatever else changed it is
+// still undone at the next tick.
+TEST(SupervisionClip, AppliedAgainOnlyWhenTheSystemNoLongerHoldsIt) {
+    const Rect area{100, 50, 900, 700};
+    Harness h;
+    h.writeSettings("[Xy]\nx1=100\ny1=50\nx2=900\ny2=700\n[General]\nGoGo=0\n[Config]\nautostart=1\n");
+    h.start();
+    h.desktop.pointer = {500, 400};  // away from the unlock button's corner
+    h.tick();
+    ASSERT_EQ(h.desktop.clip, area);
+    int calls = h.desktop.clipCalls;
+    for (int i = 0; i < 5; ++i) h.tick();
+    EXPECT_EQ(h.desktop.clipCalls, calls);
+
+    struct Change {
+        const char* name;
+        std::optional<Rect> clip;  // what another program leaves; nothing: released
+    } changes[] = {
+        {"released", std::nullopt},
+        {"another rectangle", Rect{0, 0, 400, 300}},
+        {"the whole screen", kPrimary},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        h.desktop.clip = c.clip;
+        h.tick();
+        EXPECT_EQ(h.desktop.clip, area);
+        h.desktop.movePointer(5000, 5000);
+        EXPECT_EQ(h.desktop.pointer, (Point{899, 699}));
+        h.desktop.movePointer(500, 400);
+        calls = h.desktop.clipCalls;
+        h.tick();
+        EXPECT_EQ(h.desktop.clipCalls, calls);
+    }
+}
+
+TEST(SupervisionClip, ClampedOrUnreadableClipIsStillHeld) {
+    // Half off the screen: the system reports only the visible part, which is still the clip.
+    Harness h;
+    h.writeSettings("[Xy]\nx1=1500\ny1=800\nx2=2500\ny2=1500\n[General]\nGoGo=0\n[Config]\nautostart=1\n");
+    h.start();
+    h.desktop.pointer = {1800, 1000};
+    h.tick();
+    ASSERT_EQ(h.desktop.clip, (Rect{1500, 800, 2500, 1500}));
+    int calls = h.desktop.clipCalls;
+    h.tick();
+    h.tick();
+    EXPECT_EQ(h.desktop.clipCalls, calls);
+
+    // A system that cannot report its clip gets it applied at every tick.
+    h.desktop.clipUnreadable = true;
+    h.tick();
+    h.tick();
+    EXPECT_EQ(h.desktop.clipCalls, calls + 2);
+    h.desktop.releaseClip();
+    h.tick();
+    EXPECT_EQ(h.desktop.clip, (Rect{1500, 800, 2500, 1500}));
+}
+
 TEST(SupervisionClip, Monitor2UnpluggedLeavesThePointerFree) {
     struct Case {
         const char* name;

@@ -1,5 +1,5 @@
 // probe.exe: reads window and pointer state of the Wine desktop it runs in, for the end-to-end
-// tests. One result per line on stdout; exit 0 on success, 1 when the thing asked for is absent,
+// tests (and, as another program would, changes the clip). One result per line on stdout; exit 0 on success, 1 when the thing asked for is absent,
 // 2 on bad usage. `find` and `findall` answer "none" with no lines and exit 0, so that any other
 // exit (a probe that could not start or crashed) can never read as "no such window".
 #ifndef UNICODE
@@ -170,6 +170,20 @@ int cmdClip() {
     if (!GetClipCursor(&r)) return 1;
     emit(rectText(r));
     return 0;
+}
+
+// Sets the clip as any other program may, and prints the clip the system then reports.
+int cmdClipTo(int argc, wchar_t** argv) {
+    BOOL done;
+    if (argc == 3 && std::wcscmp(argv[2], L"none") == 0) {
+        done = ClipCursor(nullptr);
+    } else if (argc == 6) {
+        RECT r{_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5])};
+        done = ClipCursor(&r);
+    } else {
+        return 2;
+    }
+    return done ? cmdClip() : 1;
 }
 
 int cmdCursor() {
@@ -400,7 +414,8 @@ int usage() {
         "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
         "       probe ping CLASS|- TITLE|- TIMEOUT_MS   (round trip of a message to the window, ms)\n"
         "       probe children HWND | layered HWND | text HWND\n"
-        "       probe findtext X Y W H FACE HEIGHT FG BG TEXT   (FG, BG: RRGGBB)\n",
+        "       probe findtext X Y W H FACE HEIGHT FG BG TEXT   (FG, BG: RRGGBB)\n"
+        "       probe clipto L T R B | clipto none   (changes the clip as another program would)\n",
         stderr);
     return 2;
 }
@@ -412,6 +427,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return usage();
     const std::wstring cmd = argv[1];
     if (cmd == L"clip") return cmdClip();
+    if (cmd == L"clipto") return cmdClipTo(argc, argv);
     if (cmd == L"cursor") return cmdCursor();
     if (cmd == L"monitors") return cmdMonitors();
     if (cmd == L"foreground") return cmdForeground();
