@@ -1,7 +1,8 @@
 // probe.exe: reads window and pointer state of the Wine desktop it runs in, for the end-to-end
-// tests (and, as another program would, changes the clip). One result per line on stdout; exit 0 on success, 1 when the thing asked for is absent,
-// 2 on bad usage. `find` and `findall` answer "none" with no lines and exit 0, so that any other
-// exit (a probe that could not start or crashed) can never read as "no such window".
+// tests (and, as another program would, changes the clip). One result per line on stdout; exit 0
+// on success, 1 when the thing asked for is absent, 2 on bad usage. `find` and `findall` answer
+// "none" with no lines and exit 0, so that any other exit (a probe that could not start or
+// crashed) can never read as "no such window".
 #ifndef UNICODE
 #define UNICODE
 #endif
