@@ -303,9 +303,7 @@ void TrayForm::Timer1Timer() {
             rect = windowRect;
         }
         if (rect) {
-            HoldClip(*rect);
-            // Read inside the clip just applied, as the pointer is held from now on.
-            Point pointer = dlg.rb4 ? desk.cursorPos() : Point{};
+            Point pointer = HoldClip(*rect);
             Point corner{rect->left - 1, rect->top - 1};
             if (dlg.rb4 && pointer.x < corner.x + 20 && pointer.y < corner.y + 20) {
                 app_.ui.moveTo(WindowId::Close, corner);
@@ -324,18 +322,21 @@ void TrayForm::Timer1Timer() {
 
 // Any other program, a release or the system itself may have reset the clip, so every tick
 // checks it; but applying it again is the dearest thing a tick can do (under Wine a grab of the
-// X pointer), so an unchanged one is left alone. The reading taken after applying is what is
-// compared, as the system clamps the clip to the screen.
-void TrayForm::HoldClip(const Rect& r) {
+// X pointer), so one that still holds is left alone. It holds while the system reports what it
+// reported right after the last apply (it clamps the clip to the screen) and the pointer is inside:
+// under Wine a change of the window in front can drop the grab while the reported clip stays.
+Point TrayForm::HoldClip(const Rect& r) {
     Desktop& desk = app_.desktop;
-    if (lastClip_ && lastClip_->wanted == r) {
+    Point pointer = desk.cursorPos();
+    if (lastClip_ && lastClip_->wanted == r && r.contains(pointer.x, pointer.y)) {
         std::optional<Rect> now = desk.currentClip();
-        if (now && *now == lastClip_->seen) return;
+        if (now && *now == lastClip_->seen) return pointer;
     }
     desk.clipCursor(r);
     std::optional<Rect> seen = desk.currentClip();
     if (seen) lastClip_ = AppliedClip{r, *seen};
     else lastClip_.reset();
+    return desk.cursorPos();  // the clip has just moved it inside
 }
 
 bool TrayForm::FollowsFront() const { return app_.main.RB[3] && app_.main.FrontOnly; }

@@ -78,8 +78,9 @@ public:
 
 private:
     void LoseTarget();
-    // Applies the tick's clip unless the system still holds the one the tick applied last.
-    void HoldClip(const Rect& r);
+    // Applies the tick's clip unless the system still holds the one the tick applied last;
+    // returns where the pointer is then.
+    Point HoldClip(const Rect& r);
     bool TargetProgramInFront();
     bool AdoptFrontWindow();
     App& app_;

@@ -90,6 +90,13 @@ TEST(SupervisionClip, AppliedAgainOnlyWhenTheSystemNoLongerHoldsIt) {
         h.tick();
         EXPECT_EQ(h.desktop.clipCalls, calls);
     }
+
+    // The clip still reads as held, yet the pointer got out (under Wine a change of the window in
+    // front can drop the grab and leave the reported clip): applied again, the pointer back in.
+    h.desktop.pointer = {1500, 900};
+    h.tick();
+    EXPECT_EQ(h.desktop.clipCalls, calls + 1);
+    EXPECT_EQ(h.desktop.pointer, (Point{899, 699}));
 }
 
 TEST(SupervisionClip, ClampedOrUnreadableClipIsStillHeld) {
