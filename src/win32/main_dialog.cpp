@@ -26,9 +26,11 @@ constexpr Placement kChecks[] = {
     {kRB1, L"Monitor 1", 56, 197, 97, 17},
     {kRB2, L"Monitor 2", 224, 197, 97, 17},
     {kRB3, L"Windows application", 56, 300, 161, 17},
-    // Under the chosen application's path, indented like it.
-    {kFrontOnly, L"Only while it is in front", 72, 366, 177, 17},
-    {kRb4, L"Show unlock button in the top left corner of the locked area (recommended).", 56, 428, 417, 17},
+    {kRb4, L"Show unlock button in the top left corner of the locked area (recommended).", 56, 412, 417, 17},
+    // The options of later versions sit in the gap under the chosen application's path, indented
+    // like it, and come after every other box in the Tab order: the dialog's own layout and keyboard
+    // order stay as they always were.
+    {kFrontOnly, L"Only while it is in front", 72, 358, 177, 17},
 };
 constexpr Placement kButtons[] = {
     {kSetArea, L"Set area", 232, 76, 121, 25},
@@ -138,10 +140,10 @@ void MainDialog::Paint(HDC dc, const RECT&) {
         Selected f(dc, boldFont_.get());
         DrawTextW(dc, L"   Select cursor lock area", -1, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
-    RECT separator{px(8), px(397), px(8 + 560), px(397) + std::max(1, px(1))};
+    RECT separator{px(8), px(377), px(8 + 560), px(377) + std::max(1, px(1))};
     UniqueBrush line(CreateSolidBrush(RGB(0x3E, 0x3E, 0x3E)));
     FillRect(dc, &separator, line.get());
-    if (padlock_) DrawTransparentBitmap(dc, padlock_.get(), px(24), px(424), px(18), px(24));
+    if (padlock_) DrawTransparentBitmap(dc, padlock_.get(), px(24), px(408), px(18), px(24));
     // Any icon ends as exactly 32 x 32 (scaled with the dialog), stretched if not square.
     if (icon_) {
         RECT r = ApplicationIconRect(dpi_);

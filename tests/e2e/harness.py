@@ -550,6 +550,7 @@ class Scenario:
         self.prefix = self.dir / "prefix"
         self.home = self.dir / "home"
         self.display: int | None = None
+        self.dpi = 96  # Windows' DPI setting in the prefix; the menu's items scale with it
         self.env: dict[str, str] = {}
         self.processes: list[subprocess.Popen] = []
         self._x: subprocess.Popen | None = None
@@ -834,8 +835,8 @@ class Scenario:
         `separators_before` separators lie above it. Waits until the menu has closed, so a click
         that missed fails here. Returns the menu's rect (Windows coordinates)."""
         rect = self.menu_rect(timeout)
-        y = (rect.top + MENU_BORDER + MENU_ITEM_H * index + MENU_SEPARATOR_H * separators_before
-             + MENU_ITEM_H // 2)
+        item_h, separator_h = (v * self.dpi // 96 for v in (MENU_ITEM_H, MENU_SEPARATOR_H))
+        y = rect.top + MENU_BORDER + item_h * index + separator_h * separators_before + item_h // 2
         if y >= rect.bottom - MENU_BORDER:
             raise HarnessError(f"menu item {index} is below the menu {rect}")
         self.click(*self.win_to_x(rect.center[0], y))
@@ -910,6 +911,12 @@ class Scenario:
             if m:
                 return m.group(3) or ""
         raise HarnessError(f"reg query {key} {value}: no value in {out!r}")
+
+    def set_dpi(self, dpi: int) -> None:
+        """Windows' DPI setting, for the next program started (Wine's server restarts)."""
+        self.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", str(dpi), kind="REG_DWORD")
+        self.stop_wine()
+        self.dpi = dpi
 
     def reg_add(self, key: str, value: str, data: str, kind: str = "REG_SZ") -> None:
         rc, out = self.reg("add", key, "/v", value, "/t", kind, "/d", data, "/f")

@@ -7,6 +7,8 @@ from __future__ import annotations
 
 import time
 
+import pytest
+
 import zorvane as z
 from fixture_app import Fixture
 from harness import Rect, _poll
@@ -111,3 +113,38 @@ def test_left_off_the_lock_holds_whatever_is_in_front(scenario):
     to_front(sc, other, "Other")
     stays(lambda s: held_in(s, "Target"), sc)
     assert "App" not in sc.read_ini()
+
+
+@pytest.mark.parametrize("dpi", [96, 144])
+def test_the_option_leaves_the_dialogs_own_layout_and_keys_alone(scenario, dpi):
+    """The option sits under the path and last in the Tab order: "Windows application" still
+    hands the keyboard to the unlock-button box, which is where it always was."""
+    sc = scenario
+    if dpi != 96:
+        sc.set_dpi(dpi)
+    z.start(sc)
+    z.menu(sc, z.SETTINGS)
+    dialog = sc.wait_window("Tfmain")
+    kids = {c.id: c for c in sc.children(dialog.hwnd)}
+    rb0, rb4, front = kids[z.RB0_ID].rect, kids[z.RB4_ID].rect, kids[z.FRONT_ONLY_ID].rect
+    assert kids[z.FRONT_ONLY_ID].text == FRONT_ONLY
+
+    def scaled(v: int) -> int:
+        return v * dpi // 96
+
+    # Against "User defined " at (56, 80): the unlock-button box at (56, 412), the option at
+    # (72, 358), between the path label (ending at 355) and the separator (at 377).
+    assert (rb4.left - rb0.left, rb4.top - rb0.top) == (0, scaled(412 - 80))
+    assert (front.left - rb0.left, front.top - rb0.top) == (scaled(72 - 56), scaled(358 - 80))
+    assert front.bottom - rb0.top <= scaled(377 - 80)
+
+    # One monitor: "Monitor 2" is hidden and skipped.
+    _poll(lambda: z.focused_id(sc) == z.RB0_ID, 10, 0.1, "the focus on \"User defined \"")
+    order = [z.RB0_ID]
+    for _ in range(5):
+        sc.key("Tab")
+        _poll(lambda: z.focused_id(sc) not in (None, order[-1]), 5, 0.05,
+              f"the focus to leave control {order[-1]}")
+        order.append(z.focused_id(sc))
+    assert order == [z.RB0_ID, z.RB0_ID + 1, z.RB0_ID + 3, z.RB4_ID, z.FRONT_ONLY_ID, z.RB0_ID]
+    sc.screenshot(sc.dir / f"dialog-{dpi}.png")

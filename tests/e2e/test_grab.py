@@ -204,8 +204,7 @@ def test_fifty_grabs_leave_no_capture_behind(scenario):
 def test_scaled_display_keeps_every_pixel_in_place(scenario):
     # 150 %: the grab picture, the dragged rectangle, the clip and the overlay's clear area
     # must still land on the same screen pixels.
-    scenario.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "144", kind="REG_DWORD")
-    scenario.stop_wine()
+    scenario.set_dpi(144)
     z.start(scenario)
     before = z.Picture(scenario, "before.png")
     scenario.tray_click(1)

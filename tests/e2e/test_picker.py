@@ -192,15 +192,11 @@ def test_wheel_scrolls_a_long_list_eight_pixels_a_notch_and_a_scrolled_card_stil
     assert z.dialog_state(sc)[1] == apps.path
 
 
-def test_scaled_display_scales_the_picker_and_keeps_the_frame_and_clip_on_the_window(scenario, monkeypatch):
+def test_scaled_display_scales_the_picker_and_keeps_the_frame_and_clip_on_the_window(scenario):
     # 150 %: the layout grows, the picker stays centred, and what lands on the window's
     # pixels (the highlight's frame, the clip) does not move.
     sc = scenario
-    # The tray menu's items grow with the display too.
-    monkeypatch.setattr(harness, "MENU_ITEM_H", harness.MENU_ITEM_H * 3 // 2)
-    monkeypatch.setattr(harness, "MENU_SEPARATOR_H", harness.MENU_SEPARATOR_H * 3 // 2)
-    sc.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "144", kind="REG_DWORD")
-    sc.stop_wine()
+    sc.set_dpi(144)  # the tray menu's items grow with the display too
     window = Rect(40, 30, 1040, 200)
     apps = Fixture(sc, [("Scaled", window)])
     z.start(sc)
