@@ -195,8 +195,6 @@ int PickerWindow::Run() {
     AppPickerHost& host = app_.pickerHost;
     host.modalResult = kModalNone;
     HWND owner = GetWindow(hwnd(), GW_OWNER);
-    bool disabledOwner = owner && IsWindowEnabled(owner);
-    if (disabledOwner) EnableWindow(owner, FALSE);
     activationPending_ = true;
     ShowWindow(hwnd(), SW_SHOW);
     SetForegroundWindow(hwnd());
@@ -207,7 +205,6 @@ int PickerWindow::Run() {
         PostMessageW(hwnd(), kActivated, 0, 0);
     }
     int result = RunModalLoop(hwnd(), &host.modalResult);
-    if (disabledOwner) EnableWindow(owner, TRUE);
     ShowWindow(hwnd(), SW_HIDE);
     if (owner && IsWindowVisible(owner)) SetForegroundWindow(owner);
     return result;

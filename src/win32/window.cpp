@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include <vector>
+
 #include "system_functions.h"
 
 namespace zorvane::win {
@@ -104,7 +106,40 @@ void CentreOnPrimaryScreen(HWND w, int clientWidth, int clientHeight) {
                  outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+// While a modal window runs, the utility's other windows take no input, as a forms framework
+// has it: every visible, enabled window of this thread with a title bar. The hidden tray window
+// (and with it the tray menu and the hotkeys' windows), the overlay, the highlight and the unlock
+// button take no part. Whatever was disabled here is enabled again when the modal window ends.
+class OtherFormsDisabled {
+public:
+    explicit OtherFormsDisabled(HWND modal) : modal_(modal) {
+        EnumThreadWindows(GetCurrentThreadId(), Collect, reinterpret_cast<LPARAM>(this));
+        for (HWND w : disabled_) EnableWindow(w, FALSE);
+    }
+    ~OtherFormsDisabled() {
+        for (HWND w : disabled_)
+            if (IsWindow(w)) EnableWindow(w, TRUE);
+    }
+    OtherFormsDisabled(const OtherFormsDisabled&) = delete;
+    OtherFormsDisabled& operator=(const OtherFormsDisabled&) = delete;
+
+private:
+    static BOOL CALLBACK Collect(HWND w, LPARAM self) {
+        auto* me = reinterpret_cast<OtherFormsDisabled*>(self);
+        bool titled = (GetWindowLongPtrW(w, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+        if (w != me->modal_ && titled && IsWindowVisible(w) && IsWindowEnabled(w)) me->disabled_.push_back(w);
+        return TRUE;
+    }
+    HWND modal_;
+    std::vector<HWND> disabled_;
+};
+
+}  // namespace
+
 int RunModalLoop(HWND dialog, const int* result) {
+    OtherFormsDisabled others(dialog);
     MSG msg;
     while (*result == 0) {
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);

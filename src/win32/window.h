@@ -61,7 +61,8 @@ private:
 // centred on the primary screen.
 void CentreOnPrimaryScreen(HWND w, int clientWidth, int clientHeight);
 
-// A modal loop of our own: runs until *result becomes non-zero, with owner windows disabled.
+// A modal loop of our own: runs until *result becomes non-zero, with the utility's other
+// windows disabled meanwhile.
 int RunModalLoop(HWND dialog, const int* result);
 
 }  // namespace zorvane::win

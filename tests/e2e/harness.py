@@ -726,6 +726,10 @@ class Scenario:
                                   int(cid), _opt_int(state)))
         return result
 
+    def enabled(self, hwnd: int) -> bool:
+        """Whether the window takes input (a modal window of its program disables it)."""
+        return self.probe("enabled", f"{hwnd:x}").strip() == "1"
+
     def layered(self, hwnd: int) -> Layered:
         ex, key, alpha, flags = self.probe("layered", f"{hwnd:x}").split()
         return Layered(int(ex, 16), _opt_int(key, 16), _opt_int(alpha), _opt_int(flags))

@@ -128,3 +128,31 @@ def test_start_up_builds_only_the_windows_it_uses(scenario):
     # Start-up armed the application lock for its program before the dialog existed.
     assert boxes["Windows application"] == 1 and label1 == exe
     assert mapped(pid, "comctl32.dll")
+
+
+def test_a_modal_window_disables_the_others_until_it_closes(scenario):
+    sc = scenario
+    z.start(sc)
+    z.menu(sc, z.MONITOR_DETAILS)
+    detail = sc.wait_window("TfDetail")
+    assert sc.enabled(detail.hwnd)
+
+    z.menu(sc, z.ABOUT)
+    about = sc.wait_window("Tfabout")
+    _poll(lambda: not sc.enabled(detail.hwnd), 5, 0.1, "Monitor details to be disabled")
+    # Shortcuts over About: About waits too, and the tray menu still answers.
+    z.menu(sc, z.SHORTCUTS)
+    sc.wait_window("TFHOT")
+    _poll(lambda: not sc.enabled(about.hwnd), 5, 0.1, "About to be disabled")
+    assert not sc.enabled(detail.hwnd)
+    z.click_control(sc, "Tfabout", "Close")  # does nothing while Shortcuts is up
+    z.settle(sc)
+    assert sc.find("Tfabout")
+
+    z.click_control(sc, "TFHOT", "Cancel")
+    sc.wait_gone("TFHOT")
+    _poll(lambda: sc.enabled(about.hwnd), 5, 0.1, "About to be enabled again")
+    assert not sc.enabled(detail.hwnd)
+    z.click_control(sc, "Tfabout", "Close")
+    sc.wait_gone("Tfabout")
+    _poll(lambda: sc.enabled(detail.hwnd), 5, 0.1, "Monitor details to be enabled again")

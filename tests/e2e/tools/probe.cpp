@@ -283,6 +283,12 @@ int cmdForeground() {
 }
 
 // The text a window holds behind WM_GETTEXT: for a tooltip window, the tip it shows.
+int cmdEnabled(HWND h) {
+    if (!IsWindow(h)) return 1;
+    emit(IsWindowEnabled(h) ? "1" : "0");
+    return 0;
+}
+
 int cmdText(HWND h) {
     if (!IsWindow(h)) return 1;
     emit(quoted(controlText(h)));
@@ -414,7 +420,7 @@ int usage() {
         "       probe wait CLASS|- TITLE|- TIMEOUT_MS [gone] [hidden]   (hidden: also hidden windows)\n"
         "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
         "       probe ping CLASS|- TITLE|- TIMEOUT_MS   (round trip of a message to the window, ms)\n"
-        "       probe children HWND | layered HWND | text HWND\n"
+        "       probe children HWND | layered HWND | text HWND | enabled HWND\n"
         "       probe findtext X Y W H FACE HEIGHT FG BG TEXT   (FG, BG: RRGGBB)\n"
         "       probe clipto L T R B | clipto none   (changes the clip as another program would)\n",
         stderr);
@@ -457,6 +463,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"children" && argc == 3) return cmdChildren(parseHandle(argv[2]));
     if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
     if (cmd == L"text" && argc == 3) return cmdText(parseHandle(argv[2]));
+    if (cmd == L"enabled" && argc == 3) return cmdEnabled(parseHandle(argv[2]));
     if (cmd == L"findtext" && argc == 11)
         return cmdFindText(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), argv[6], _wtoi(argv[7]),
                            parseColor(argv[8]), parseColor(argv[9]), argv[10]);
