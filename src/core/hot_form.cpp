@@ -51,6 +51,7 @@ void HotForm::loadSettings() {
         // The default is for a missing key only: an empty value is no shortcut, slot 1 too.
         std::string text = ini.ReadString("Options", SlotKey(slot), slot == 1 ? "Ctrl+Alt+I" : "None");
         TShortCut key = TextToShortCut(text, app_.keyNames);
+        if (IsTypingKey(key)) key = 0;  // a file edited by hand may hold one
         fisHotKey[slot - 1].SetKey(key);
         HotKey[slot - 1] = key;
     }
@@ -64,7 +65,11 @@ void HotForm::xig1Click() {
 }
 
 void HotForm::XiButton7Click() {
-    for (int i = 0; i < kHotkeySlotCount; ++i) fisHotKey[i].SetKey(HotKey[i]);
+    for (int i = 0; i < kHotkeySlotCount; ++i) {
+        // A slip onto a bare typing key leaves the slot as it was.
+        if (IsTypingKey(HotKey[i])) HotKey[i] = fisHotKey[i].Key();
+        fisHotKey[i].SetKey(HotKey[i]);
+    }
     IniFile ini = app_.HotkeyFile();
     for (int slot = 1; slot <= kHotkeySlotCount; ++slot)
         ini.WriteString("Options", SlotKey(slot), RegisteredText(slot));

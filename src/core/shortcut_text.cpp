@@ -77,6 +77,23 @@ DistinctKeyNames::DistinctKeyNames(const KeyNames& layout) {
     }
 }
 
+bool IsTypingKey(TShortCut shortCut) {
+    if (shortCut & (kCtrlBit | kAltBit)) return false;
+    auto vk = static_cast<uint8_t>(shortCut & 0xFF);
+    switch (vk) {
+        case 8:     // Backspace
+        case 9:     // Tab
+        case 13:    // Enter
+        case 27:    // Esc
+        case 32:    // Space
+        case 0xE2:  // the extra key beside the left Shift of European keyboards
+            return true;
+        default:
+            return (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= 0xBA && vk <= 0xC0) ||
+                   (vk >= 0xDB && vk <= 0xDF);  // the punctuation keys
+    }
+}
+
 std::string KeyName(uint8_t vk, const KeyNames& layout) {
     if (const char* fixed = FixedName(vk)) return fixed;
     if (vk >= '0' && vk <= '9') return std::string(1, static_cast<char>(vk));

@@ -31,6 +31,12 @@ private:
     std::array<std::string, 256> names_;
 };
 
+// A key that types text (a letter, a digit, a punctuation key, Space, Enter, Tab, Esc or
+// Backspace) pressed alone or with Shift only: as a system-wide hotkey it would be taken from every
+// program each time it is typed, so it is never made one. Function, navigation, keypad, media and
+// lock keys stay usable alone.
+bool IsTypingKey(TShortCut shortCut);
+
 // The key's name as shortcut texts write it: the fixed table first, then the layout's.
 std::string KeyName(uint8_t virtualKey, const KeyNames& layout);
 

@@ -14,9 +14,10 @@ from catalogue_host import CatalogueServer, SilentHost, closed_port_url, make_pk
 from harness import HarnessError, Rect, Scenario, _poll
 
 HORSE = "Žluťoučký kůň"
+# Entries 1 (flag 0) and 3 (flag 2) are not shown: only a flag of exactly 1 shows an entry.
 CATALOGUE = (
-    "[img]\r\ns1=0\r\ns2=1\r\ns5=1\r\n"
-    f"[title]\r\nN2={HORSE}\r\nN5=Zorvane Pro\r\n"
+    "[img]\r\ns1=0\r\ns2=1\r\ns3=2\r\ns5=1\r\n"
+    f"[title]\r\nN2={HORSE}\r\nN3=Not Yet\r\nN5=Zorvane Pro\r\n"
     "[txt]\r\nT2=Příliš žluťoučký kůň úpěl ďábelské ódy.\r\nT5=Holds the pointer where it belongs.\r\n"
     "[link]\r\nL2=http://apps.quesmyr.example/horse\r\nL5=ftp://apps.quesmyr.example/pro\r\n"
 ).encode("cp1250")

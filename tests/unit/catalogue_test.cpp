@@ -1,6 +1,7 @@
 // The catalogue: reading the file's bytes, what a download leaves to save, and the window
 // filled from it at start-up (panels, "MORE", scrolling, width, Close).
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <filesystem>
 
@@ -13,9 +14,10 @@ namespace {
 const std::string kHorseCp1250 = "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2";
 const std::string kHorseUtf8 = "Žluťoučký kůň";
 
+// Two entries shown; 1 (flag 0) and 3 (flag 2) are not: only a flag of exactly 1 shows one.
 const std::string kTwoEntries =
-    "[img]\r\ns1=0\r\ns2=1\r\ns5=1\r\n"
-    "[title]\r\nN2=" + kHorseCp1250 + "\r\nN5=Zorvane Pro\r\n"
+    "[img]\r\ns1=0\r\ns2=1\r\ns3=2\r\ns5=1\r\n"
+    "[title]\r\nN2=" + kHorseCp1250 + "\r\nN3=Not yet\r\nN5=Zorvane Pro\r\n"
     "[txt]\r\nT2=Runs with a horse.\r\nT5=Holds the pointer.\r\n"
     "[link]\r\nL2=http://apps.example/horse\r\nL5=ftp://apps.example/pro\r\n";
 
@@ -86,6 +88,39 @@ TEST(CatalogueReader, CentralEuropeanTextAsUtf8) {
         for (char c : one) leads += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         EXPECT_EQ(leads, 1u) << b;
     }
+}
+
+// The C library's own decoder, for each byte on its own; nothing where it assigns no character.
+std::optional<std::string> IconvCp1250(unsigned char byte) {
+    iconv_t cd = iconv_open("UTF-8", "CP1250");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    char in[1] = {static_cast<char>(byte)};
+    char out[8] = {};
+    char* inPtr = in;
+    char* outPtr = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+    return std::string(out, sizeof out - outLeft);
+}
+
+TEST(CatalogueReader, EveryHighByteAsAnIndependentDecoderReadsIt) {
+    ASSERT_TRUE(IconvCp1250('A')) << "no CP1250 decoder in the C library";
+    std::vector<int> unassigned;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        auto want = IconvCp1250(static_cast<unsigned char>(b));
+        std::string got = Cp1250ToUtf8(std::string(1, static_cast<char>(b)));
+        if (want) {
+            EXPECT_EQ(got, *want) << std::hex << b;
+        } else {
+            // The code page has nothing there: the control character of the same number.
+            unassigned.push_back(b);
+            const std::string control{static_cast<char>(0xC2), static_cast<char>(b)};
+            EXPECT_EQ(got, control) << std::hex << b;
+        }
+    }
+    EXPECT_EQ(unassigned, (std::vector<int>{0x81, 0x83, 0x88, 0x90, 0x98}));
 }
 
 TEST(CatalogueDownload, WhatIsSaved) {

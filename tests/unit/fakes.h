@@ -49,6 +49,10 @@ public:
     std::map<int, DisplayDevice> displayDevices;
     std::map<std::string, DisplayMode> displayModes;
     std::optional<FileVersion> exeVersion;  // the version record of `exe`
+    // As under Wine: showing a window can drop the pointer grab while the clip still reads as
+    // held, until the clip is applied again.
+    bool showingDropsGrab = false;
+    bool grabDropped = false;
 
     std::vector<Rect> monitors() override { return monitorList; }
     int32_t primaryWidth() override { return primary().width(); }
@@ -56,10 +60,18 @@ public:
     Point cursorPos() override { return pointer; }
     void clipCursor(const Rect& r) override {
         clip = r;
+        grabDropped = false;
         ++clipCalls;
         movePointer(pointer.x, pointer.y);
     }
-    void releaseClip() override { clip.reset(); }
+    void releaseClip() override {
+        clip.reset();
+        grabDropped = false;
+    }
+    // One of our windows was shown.
+    void windowShown() {
+        if (showingDropsGrab && clip) grabDropped = true;
+    }
     // As the system reports it: clamped to the screen, the whole screen when nothing holds it.
     std::optional<Rect> currentClip() override {
         if (clipUnreadable) return std::nullopt;
@@ -99,7 +111,7 @@ public:
 
     // The user moves the mouse; the system keeps it inside the clip.
     void movePointer(int32_t x, int32_t y) {
-        if (clip) {
+        if (clip && !grabDropped) {
             x = std::clamp(x, clip->left, clip->right - 1);
             y = std::clamp(y, clip->top, clip->bottom - 1);
         }
@@ -372,6 +384,7 @@ public:
 class FakeUi : public Ui {
 public:
     App* app = nullptr;
+    FakeDesktop* desktop = nullptr;  // told when a window is shown
     std::set<WindowId> createdWindows, visibleWindows;
     std::map<WindowId, Point> positions;
     std::vector<std::string> errors, messages;
@@ -404,6 +417,7 @@ public:
     bool created(WindowId w) const override { return createdWindows.count(w) != 0; }
     void show(WindowId w) override {
         if (!created(w)) throw std::logic_error("window not created");
+        if (desktop) desktop->windowShown();
         bool wasVisible = isVisible(w);
         visibleWindows.insert(w);
         if (w == WindowId::Main && !wasVisible) app->main.FormActivate();
@@ -530,6 +544,7 @@ public:
         desktop.appData = folder.path();
         desktop.system = &windows;
         ui.app = &app;
+        ui.desktop = &desktop;
         // A press reaches the slot's window, whose procedure guards the action.
         hotkeys.deliver = [this](int slot) { app.Guard([&] { app.hot.HotKeyMessage(slot); }); };
         app.tray.TargetEvents.onChange = [this](WindowHandle w) { watches.push_back(w); };

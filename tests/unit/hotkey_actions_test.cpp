@@ -53,7 +53,7 @@ TEST(HotkeyActions, Table) {
         const char* name;
         std::array<bool, 4> modeBoxes;
         bool lockedBefore;  // locked from the tray menu, one tick run
-        std::vector<int> slots;
+        std::vector<int> slots;  // 0: the menu's "Lock / Unlock cursor " instead of a key
         // Right after the presses:
         bool locked, pinned;
         const char* tooltip;
@@ -81,6 +81,9 @@ TEST(HotkeyActions, Table) {
         {"pin while locked", {false, true}, true, {5}, false, true, "Monitor 1 [Locked]", true, true, kPinned},
         {"pin, no mode box", {}, false, {5}, false, true, kStartTooltip, true, false, kPinned},
         {"pin, unlock, pin", {false, true}, false, {5, 4, 5}, false, true, "Monitor 1 [ Unlock ]", true, false, kPinned},
+        // The menu's toggle leaves the pin on; the pin's key then frees it, and the lock holds.
+        {"pin, lock from the menu, pin", {false, true}, false, {5, 0, 5}, true, false, "Monitor 1 [Locked]", true, false,
+         kMonitor},
         {"pin then toggle", {false, true}, false, {5, 1}, true, false, "Monitor 1 [Locked]", true, false, kMonitor},
         {"pin then lock", {false, true}, false, {5, 3}, true, false, "Monitor 1 [ Lock ]", true, false, kMonitor},
         {"pin then select area", {false, true}, false, {5, 2}, true, false, "User defined [Locked]", true, false,
@@ -97,7 +100,10 @@ TEST(HotkeyActions, Table) {
             ASSERT_TRUE(h.ui.isVisible(WindowId::Close));
         }
         h.app.main.RB = c.modeBoxes;
-        for (int slot : c.slots) r.press(slot);
+        for (int slot : c.slots) {
+            if (slot == 0) tray.LockKurzorClick();
+            else r.press(slot);
+        }
         EXPECT_EQ(tray.LockKurzor, c.locked);
         EXPECT_EQ(h.app.state.PinActive, c.pinned);
         EXPECT_EQ(h.ui.trayTooltip, c.tooltip);

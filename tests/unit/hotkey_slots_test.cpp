@@ -106,6 +106,57 @@ TEST_F(HotkeySlotsTest, OkReRegistersOnlyTheChangedSlotsInSlotOrder) {
     EXPECT_FALSE(h.hotkeys.press(kCtrlAlt | 'L'));  // the old combination is free again
 }
 
+// A slip onto a bare typing key would take that key from every program: it is never registered.
+TEST_F(HotkeySlotsTest, BareTypingKeyIsRefusedAtOkAndOnLoad) {
+    struct Case {
+        TShortCut entered;
+        bool taken;
+    } cases[] = {
+        {'A', false},
+        {kShiftBit | 'A', false},
+        {'7', false},
+        {kShiftBit | 32, false},  // Space
+        {13, false},              // Enter
+        {9, false},               // Tab
+        {27, false},              // Esc
+        {8, false},               // Backspace
+        {0xBA, false},            // a punctuation key
+        {kCtrlBit | 'A', true},
+        {kAltBit | kShiftBit | 'A', true},
+        {115, true},              // F4
+        {kShiftBit | 116, true},  // Shift+F5
+        {19, true},               // Pause
+        {145, true},              // Scroll Lock
+        {107, true},              // keypad +
+        {101, true},              // keypad 5
+        {36, true},               // Home
+        {0xB3, true},             // play/pause
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        Harness run;
+        run.writeHotkeys("[Options]\r\nHotKey5=Ctrl+Alt+P\r\n");
+        run.start();
+        run.ui.onShortcuts = [&](HotForm& f) {
+            f.HotKey[4] = c.entered;
+            f.xig1Click();
+        };
+        run.app.tray.Shortcuts1Click();
+        TShortCut want = c.taken ? c.entered : kCtrlAlt | 'P';
+        EXPECT_EQ(run.app.hot.fisHotKey[4].Key(), want);
+        EXPECT_EQ(run.hotkeys.registered[5], want);
+        EXPECT_EQ(run.app.hot.HotKey[4], want);  // the entry shows what the slot kept
+        EXPECT_NE(run.readHotkeys().find("HotKey5=" + ShortCutToText(want, run.keyNames) + "\r\n"),
+                  std::string::npos);
+    }
+    // A file edited by hand: the slot reads as none.
+    Harness run;
+    run.writeHotkeys("[Options]\r\nHotKey1=a\r\nHotKey2=Shift+Space\r\nHotKey3=F9\r\n");
+    run.start();
+    EXPECT_EQ(run.hotkeys.registered, (std::map<int, uint16_t>{{3, 120}}));
+    EXPECT_EQ(run.app.hot.HotKey, (std::array<TShortCut, 5>{0, 0, 120, 0, 0}));
+}
+
 TEST_F(HotkeySlotsTest, CancelKeepsTheRegistrationsAndTheNextActivationReloads) {
     h.start();
     h.hotkeys.log.clear();

@@ -310,6 +310,19 @@ TEST_F(UnlockButtonTest, ShownOnlyWithinTheCorner) {
     }
 }
 
+TEST_F(UnlockButtonTest, ClipAppliedAgainAfterTheButtonIsShown) {
+    lockUserArea(true);
+    h.desktop.showingDropsGrab = true;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        h.desktop.movePointer(kArea.left + 5, kArea.top + 5);
+        h.tick();
+        ASSERT_TRUE(h.ui.isVisible(WindowId::Close));
+        h.desktop.movePointer(0, 0);
+        EXPECT_EQ(h.desktop.pointer, (Point{kArea.left, kArea.top}));
+    }
+}
+
 TEST_F(UnlockButtonTest, NeverShownWithoutTheBox) {
     lockUserArea(false);
     for (Point p : {Point{300, 200}, Point{318, 218}, Point{700, 500}, Point{0, 0}}) {

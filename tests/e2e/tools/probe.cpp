@@ -326,16 +326,17 @@ struct Picture {
 DWORD parseColor(const wchar_t* hex) { return static_cast<DWORD>(std::wcstoul(hex, nullptr, 16)) & 0xFFFFFF; }
 
 // Looks for TEXT, drawn in FACE at HEIGHT pixels in colour FG on BG (RRGGBB), within the screen
-// rectangle X Y W H; prints where the drawn text's ink starts on the screen.
+// rectangle X Y W H; prints where the drawn text's ink starts on the screen, then the point the
+// text was drawn from.
 int cmdFindText(int x, int y, int w, int h, const std::wstring& face, int height, DWORD fg, DWORD bg,
-                const std::wstring& text) {
+                const std::wstring& text, int weight) {
     if (w <= 0 || h <= 0 || text.empty()) return 2;
     Picture screen(w, h);
     HDC desktop = GetDC(nullptr);
     BitBlt(screen.dc, 0, 0, w, h, desktop, x, y, SRCCOPY);
     ReleaseDC(nullptr, desktop);
 
-    HFONT font = CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    HFONT font = CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
     SIZE extent{};
     Picture drawn(1, 1);
@@ -376,7 +377,9 @@ int cmdFindText(int x, int y, int w, int h, const std::wstring& face, int height
                     if (ink.at(left + i, top + j) != screen.at(ox + i, oy + j)) ++misses;
             if (misses < best) best = misses, bestX = ox, bestY = oy;
             if (best == 0) {
-                emit(std::to_string(x + ox) + " " + std::to_string(y + oy));
+                // Also where the text was drawn from: leading blanks move that, not the ink.
+                emit(std::to_string(x + ox) + " " + std::to_string(y + oy) + " " + std::to_string(x + ox - left + 4) +
+                     " " + std::to_string(y + oy - top + 4));
                 return 0;
             }
         }
@@ -421,7 +424,7 @@ int usage() {
         "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
         "       probe ping CLASS|- TITLE|- TIMEOUT_MS   (round trip of a message to the window, ms)\n"
         "       probe children HWND | layered HWND | text HWND | enabled HWND\n"
-        "       probe findtext X Y W H FACE HEIGHT FG BG TEXT   (FG, BG: RRGGBB)\n"
+        "       probe findtext X Y W H FACE HEIGHT FG BG TEXT [bold]   (FG, BG: RRGGBB)\n"
         "       probe clipto L T R B | clipto none   (changes the clip as another program would)\n",
         stderr);
     return 2;
@@ -464,8 +467,8 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
     if (cmd == L"text" && argc == 3) return cmdText(parseHandle(argv[2]));
     if (cmd == L"enabled" && argc == 3) return cmdEnabled(parseHandle(argv[2]));
-    if (cmd == L"findtext" && argc == 11)
+    if (cmd == L"findtext" && (argc == 11 || (argc == 12 && std::wcscmp(argv[11], L"bold") == 0)))
         return cmdFindText(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), argv[6], _wtoi(argv[7]),
-                           parseColor(argv[8]), parseColor(argv[9]), argv[10]);
+                           parseColor(argv[8]), parseColor(argv[9]), argv[10], argc == 12 ? FW_BOLD : FW_NORMAL);
     return usage();
 }
