@@ -14,6 +14,7 @@ import pwd
 import re
 import subprocess
 import time
+import zlib
 from pathlib import Path
 
 from harness import WORK, _poll, _terminate
@@ -75,6 +76,38 @@ class PdfPrinter:
                            timeout=60, check=True)
         # The PostScript hyphen glyph comes back as a soft hyphen.
         return r.stdout.replace("\u00ad", "-")
+
+
+    @staticmethod
+    def font_sizes(pdf: Path) -> set[float]:
+        """The sizes, in points on the page, at which the PDF's text is set: each text font's size
+        (Tf) scaled by the drawing matrices in force (cm, within q / Q) and the text matrix (Tm)."""
+        sizes = set()
+        data = pdf.read_bytes()
+        for m in re.finditer(rb"stream\r?\n(.*?)endstream", data, re.S):
+            try:
+                content = zlib.decompress(m.group(1))
+            except zlib.error:
+                continue
+            scale, stack, operands, font = 1.0, [], [], None
+            for tok in re.findall(rb"\((?:\\.|[^\\)])*\)|/[^\s/\[\]()<>]+|-?[\d.]+|[A-Za-z'\"*]+|\S", content):
+                if re.fullmatch(rb"-?[\d.]+", tok):
+                    operands.append(float(tok))
+                    continue
+                if tok == b"q":
+                    stack.append(scale)
+                elif tok == b"Q" and stack:
+                    scale = stack.pop()
+                elif tok == b"cm" and len(operands) >= 6:
+                    a, b, c, d = operands[-6:-2]
+                    scale *= abs(a * d - b * c) ** 0.5
+                elif tok == b"Tf" and operands:
+                    font = operands[-1]
+                elif tok == b"Tm" and len(operands) >= 6 and font is not None:
+                    a, b, c, d = operands[-6:-2]
+                    sizes.add(round(font * scale * abs(a * d - b * c) ** 0.5, 2))
+                operands = []
+        return sizes
 
 
 @contextlib.contextmanager

@@ -119,6 +119,12 @@ def test_served_catalogue_is_saved_listed_and_opened(scenario, pki):
 
         shot = z.Picture(scenario)
         assert shot(win.rect.center[0], entry_list.rect.top - 5) == (89, 176, 255)  # header
+        # Its caption, white, drawn from the client area's left edge after three blanks.
+        header = Rect(entry_list.rect.left, entry_list.rect.top - 41, entry_list.rect.right,
+                      entry_list.rect.top)
+        caption = z.find_text(scenario, header, ("Segoe UI", 27, "ffffff", "59b0ff"),
+                              "   Our Applications - Quesmyr Software")
+        assert caption and caption[2] == header.left, caption
         assert shot(panels[0].more.left + 3, panels[0].more.top + 3) == (51, 121, 217)  # "MORE"
 
         # The ftp link first: had it been opened, its launch would be in the log before the

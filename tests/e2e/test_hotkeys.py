@@ -59,25 +59,84 @@ def test_ctrl_alt_i_locks_and_frees_also_with_the_lock_area_dialog_open(scenario
     z.wait_clip(scenario, free)
 
 
-def test_menu_shows_the_shortcut_right_of_lock_unlock_cursor(scenario):
-    z.start(scenario)
-    scenario.tray_click(3)
-    menu = scenario.menu_rect()
+def test_menu_shows_the_shortcut_right_of_lock_unlock_cursor_until_it_is_cleared(scenario):
+    # The area takes in the tray corner, so the menu stays in reach.
+    area = Rect(600, 500, 1280, 1024)
+    z.start(scenario, {"Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}, "General": {"GoGo": 0}})
 
-    def find(text: str, item: int):
+    def open_menu() -> Rect:
+        scenario.tray_click(3)
+        return scenario.menu_rect()
+
+    def find(menu: Rect, text: str, item: int):
         top = menu.top + MENU_BORDER + MENU_ITEM_H * item
-        rc, out = scenario.probe_rc("findtext", menu.left, top, menu.width, MENU_ITEM_H, *MENU_FONT, text)
-        return tuple(map(int, out.split())) if rc == 0 else None
+        return z.find_text(scenario, Rect(menu.left, top, menu.right, top + MENU_ITEM_H), MENU_FONT, text)
 
-    caption = find("Lock / Unlock cursor", 1)
-    shortcut = find("Ctrl+Alt+I", 1)
+    menu = open_menu()
+    caption = find(menu, "Lock / Unlock cursor", 1)
+    shortcut = find(menu, "Ctrl+Alt+I", 1)
     assert caption and shortcut, (caption, shortcut)
     assert shortcut[0] > caption[0] + 120  # at the right of the item, not in its caption
     assert shortcut[0] > menu.left + menu.width // 2
     # Slot 2 holds no shortcut: "Select area and Lock " shows none.
-    assert find("Select area and Lock", 0)
-    assert find("Ctrl+Alt+I", 0) is None
-    scenario.key("Escape")
+    assert find(menu, "Select area and Lock", 0)
+    assert find(menu, "Ctrl+Alt+I", 0) is None
+
+    # Slot 1 cleared in the window (Backspace empties an entry) and saved.
+    scenario.menu_click(*z.SHORTCUTS)
+    scenario.wait_window("TFHOT")
+    z.type_hotkey(scenario, 1, "BackSpace")
+    harness._poll(lambda: z.hotkey_entry(scenario, 1).state == 0, 5, 0.1, "slot 1's entry to empty")
+    z.click_control(scenario, "TFHOT", "OK")
+    scenario.wait_gone("TFHOT")
+    assert hotkey_file(scenario)["Options"]["HotKey1"] == ""
+    scenario.xfocus("^shell - Wine desktop$")
+    scenario.key("ctrl+alt+i")
+    z.settle(scenario)
+    assert scenario.clip() == z.screen_rect(scenario)
+    menu = open_menu()
+    assert find(menu, "Lock / Unlock cursor", 1)
+    assert find(menu, "Ctrl+Alt+I", 1) is None
+    scenario.menu_click(*z.LOCK)  # the item itself still locks
+    z.wait_clip(scenario, area)
+
+
+def test_keys_typed_in_the_window_are_stored_by_name_and_fire_after_a_restart(scenario):
+    area = Rect(600, 500, 1280, 1024)
+    proc = z.start(scenario, {"Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024},
+                              "General": {"GoGo": 0}})
+    z.open_shortcuts(scenario)
+    z.type_hotkey(scenario, 3, "KP_Add")  # named as the keyboard layout names it: Wine's X name
+    z.type_hotkey(scenario, 4, "Pause")
+    z.type_hotkey(scenario, 2, "shift+F5")
+    # A slip onto a bare letter: shown in the entry, but never taken as a system-wide key.
+    z.type_hotkey(scenario, 5, "a")
+    harness._poll(lambda: z.hotkey_entry(scenario, 5).state == ord("A"), 5, 0.1,
+                  "slot 5's entry to show A")
+    z.click_control(scenario, "TFHOT", "OK")
+    scenario.wait_gone("TFHOT")
+    stored = hotkey_file(scenario)["Options"]
+    assert dict(stored) == {"hotkey1": "Ctrl+Alt+I", "hotkey2": "Shift+F5", "hotkey3": "KP_Add",
+                            "hotkey4": "Pause", "hotkey5": ""}
+    free = z.screen_rect(scenario)
+    scenario.xfocus("^shell - Wine desktop$")
+    scenario.key("a")
+    z.settle(scenario)
+    assert scenario.clip() == free
+
+    z.restart(scenario, proc)
+    scenario.xfocus("^shell - Wine desktop$")
+    scenario.key("KP_Add")
+    z.wait_clip(scenario, area)
+    scenario.key("Pause")
+    z.wait_clip(scenario, free)
+    scenario.key("shift+F5")
+    scenario.wait_window("TfGrab", timeout=10)
+    z.escape_grab(scenario)
+    scenario.key("a")
+    z.settle(scenario)
+    assert scenario.clip() == free
+    assert scenario.find("TfGrab") == []
 
 
 def test_pin_and_lock_keys_set_in_the_shortcuts_window(scenario):
@@ -205,6 +264,9 @@ def test_print_shortcuts_on_a_pdf_printer(scenario, pdf_printer):
     z.start(scenario)
     z.open_shortcuts(scenario)
     known = pdf_printer.jobs()
+    # An edit not yet confirmed with OK: kept in its entry throughout, never printed.
+    typed = ord("L") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8
+    z.type_hotkey(scenario, 3, "ctrl+alt+l")
 
     def printer_setup(answer: str) -> None:
         z.click_control(scenario, "TFHOT", "Print Shortcuts")
@@ -214,6 +276,7 @@ def test_print_shortcuts_on_a_pdf_printer(scenario, pdf_printer):
         scenario.wait_gone("#32770", "Print Setup", timeout=20)
 
     printer_setup("Escape")  # cancelled: nothing is printed
+    assert z.hotkey_entry(scenario, 3).state == typed
     before = datetime.datetime.now().replace(microsecond=0)
     printer_setup("Return")
     job, pdf = pdf_printer.wait_job(known)
@@ -221,6 +284,7 @@ def test_print_shortcuts_on_a_pdf_printer(scenario, pdf_printer):
     assert pdf_printer.jobs() == known + [job]  # the cancelled set-up made no job
     try:
         lines = _sheet_lines(pdf_printer.text(pdf))
+        sizes = pdf_printer.font_sizes(pdf)
     finally:
         pdf.unlink()
     m = re.fullmatch(r"Zorvane - ShortCuts \( (\d\d\.\d\d\.\d{4}) (\d\d:\d\d:\d\d) \)", lines[0])
@@ -235,8 +299,10 @@ def test_print_shortcuts_on_a_pdf_printer(scenario, pdf_printer):
         "None : Select area and Lock",
         "None : Lock/Unlock Cursor to Current Position",
     ]
-    # The window is still open for more.
+    assert sizes == {12.0}  # every line in 12-point type
+    # The window is still open for more, the edit still in its entry.
     assert scenario.find("TFHOT")
+    assert z.hotkey_entry(scenario, 3).state == typed
 
 
 def test_printer_that_refuses_the_job_gives_the_error_box(scenario, pdf_printer):

@@ -43,6 +43,12 @@ def test_monitor_details_reports_the_display_again_on_every_activation(scenario)
     # Report box at (9, 31), 590 x 381; "Close" at (512, 8) on the bar at the bottom, 75 x 25.
     assert offset(close.rect, memo) == (512 - 9, 412 + 8 - 31, 75, 25)
     assert (memo.width, memo.height) == (590, 381)
+    # The header's caption, bold white on the panel, drawn from the client area's left edge: its
+    # two leading blanks put the ink after them.
+    client = Rect(memo.left - 9, memo.top - 31, memo.left - 9 + 608, memo.top)
+    caption = z.find_text(sc, client, ("MS Sans Serif", 11, "ffffff", "525252"), "  Monitor details",
+                          bold=True)
+    assert caption and caption[2] == client.left, caption
 
     # The user goes to another window of Zorvane, then clicks the report window again.
     z.menu(sc, z.SETTINGS)

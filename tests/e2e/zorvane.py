@@ -333,6 +333,24 @@ def tray_tooltip(sc: Scenario, want: str, timeout: float = 15) -> str:
     return want
 
 
+def find_text(sc: Scenario, area: Rect, font: tuple[str, int, str, str], text: str,
+              bold: bool = False) -> tuple[int, int, int, int] | None:
+    """Where `text`, drawn in `font` (face, pixel height, text and background colour as RRGGBB),
+    shows on the screen within `area`: its ink's top-left, then the point it was drawn from (which
+    leading blanks move); None when it is not there."""
+    rc, out = sc.probe_rc("findtext", area.left, area.top, area.width, area.height, *font, text,
+                          *(["bold"] if bold else []))
+    return tuple(map(int, out.split())) if rc == 0 else None
+
+
+def restart(sc: Scenario, proc) -> None:
+    """"Exit" from the tray menu, then a new start with the settings as they are."""
+    menu(sc, EXIT)
+    assert proc.wait(20) == 0
+    sc.start_zorvane()
+    wait_ready(sc)
+
+
 def focused_id(sc: Scenario) -> int | None:
     """The control id of the keyboard focus in the foreground window."""
     rc, out = sc.probe_rc("focus")
