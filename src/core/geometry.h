@@ -12,6 +12,14 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The part of `a` that lies in `b`; an empty rectangle at `a`'s top-left when they do not meet.
+inline Rect Intersection(const Rect& a, const Rect& b) {
+    Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+           a.bottom < b.bottom ? a.bottom : b.bottom};
+    if (r.left >= r.right || r.top >= r.bottom) return Rect{a.left, a.top, a.left, a.top};
+    return r;
+}
+
 struct Point {
     int32_t x = 0, y = 0;
     friend bool operator==(const Point&, const Point&) = default;

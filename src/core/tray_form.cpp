@@ -333,8 +333,11 @@ Point TrayForm::HoldClip(const Rect& r) {
         if (now && *now == lastClip_->seen) return pointer;
     }
     desk.clipCursor(r);
+    // Held only when the system took it: then it reports the rectangle cut to the screen. One that
+    // refused it (Wine does for a moment after the window in front changed) reports no clip; the
+    // next tick applies it again, wherever the pointer is.
     std::optional<Rect> seen = desk.currentClip();
-    if (seen) lastClip_ = AppliedClip{r, *seen};
+    if (seen && *seen == Intersection(r, app_.VirtualScreen())) lastClip_ = AppliedClip{r, *seen};
     else lastClip_.reset();
     return desk.cursorPos();  // the clip has just moved it inside
 }

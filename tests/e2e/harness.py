@@ -259,15 +259,17 @@ def _cpu_ticks(pid: int) -> int:
         return 0
 
 
-def _poll(fn, timeout: float, interval: float = 0.05, what: str = "condition"):
-    """Calls fn until it returns something truthy; raises TimeoutError after `timeout` s."""
+def _poll(fn, timeout: float, interval: float = 0.05, what: str = "condition", until=bool):
+    """Calls fn until `until` holds for what it returns (by default: until it is truthy) and
+    returns that; after `timeout` s raises TimeoutError naming what it waited for and what fn
+    gave last."""
     deadline = time.monotonic() + timeout
     while True:
         result = fn()
-        if result:
+        if until(result):
             return result
         if time.monotonic() >= deadline:
-            raise TimeoutError(f"timed out after {timeout}s waiting for {what}")
+            raise TimeoutError(f"timed out after {timeout}s waiting for {what}; saw {result!r}")
         time.sleep(interval)
 
 
@@ -704,7 +706,9 @@ class Scenario:
         rc, out = self.probe_rc("wait", cls or "-", title or "-", int(timeout * 1000),
                                 *(["hidden"] if hidden else []), timeout=timeout + 60)
         if rc != 0:
-            raise TimeoutError(f"no window class={cls!r} title={title!r} after {timeout}s")
+            shown = [(w.cls, w.title) for w in self.find()]
+            raise TimeoutError(f"no window class={cls!r} title={title!r} after {timeout}s; "
+                               f"visible: {shown}")
         return _window(out.splitlines()[0])
 
     def wait_gone(self, cls: str | None = None, title: str | None = None,

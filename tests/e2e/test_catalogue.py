@@ -90,8 +90,7 @@ def record_browser(sc: Scenario) -> Path:
 def press_escape_on(sc: Scenario, cls: str) -> None:
     # Keys go to the foreground window once the desktop has the X focus.
     sc.xfocus("^shell - Wine desktop$")
-    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == cls, 10, 0.1,
-          f"{cls} to take the keyboard")
+    z.wait_front(sc, cls=cls)
     sc.key("Escape")
 
 
@@ -166,16 +165,17 @@ def test_failed_downloads_keep_the_earlier_copy(scenario, pki):
     # Dragged wider by its right border, the window snaps back to 800 pixels.
     edge_x, middle_y = win.rect.right - 2, win.rect.center[1]
     scenario.drag(*scenario.win_to_x(edge_x, middle_y), *scenario.win_to_x(edge_x + 250, middle_y))
-    win = _poll(lambda: (w := scenario.wait_window("TfOurApps")).rect.width == 800 and w, 5, 0.1,
-                "the width to settle at 800")
+    win = _poll(lambda: scenario.wait_window("TfOurApps"), 5, 0.1, "the width to settle at 800",
+                until=lambda w: w.rect.width == 800)
     # Made lower than the two entries, then three wheel notches down: 8 pixels each.
     centre_x, edge_y = win.rect.center[0], win.rect.bottom - 2
     scenario.drag(*scenario.win_to_x(centre_x, edge_y), *scenario.win_to_x(centre_x, edge_y - 250))
-    _poll(lambda: scenario.wait_window("TfOurApps").rect.height == win.rect.height - 250, 5, 0.1,
-          "the window to get lower")
+    _poll(lambda: scenario.wait_window("TfOurApps").rect.height, 5, 0.1, "the window to get lower",
+          until=lambda height: height == win.rect.height - 250)
     scenario.mouse_move_win(*win.rect.center)
     scenario.xdotool("click", "--repeat", 3, "--delay", 50, 5)
-    _poll(lambda: shown_panels(scenario)[0].rect.top == panels[0].rect.top - 24, 5, 0.1, "the list to scroll")
+    _poll(lambda: shown_panels(scenario)[0].rect.top, 5, 0.1, "the list to scroll",
+          until=lambda top: top == panels[0].rect.top - 24)
 
     z.click_control(scenario, "TfOurApps", "Close")
     scenario.wait_gone("TfOurApps")

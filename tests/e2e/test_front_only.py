@@ -32,8 +32,7 @@ def free(sc) -> None:
 def to_front(sc, program: Fixture, title: str) -> None:
     """The program brings its window to the front; returns once the system says it is there."""
     program.command("front 0")
-    _poll(lambda: (sc.foreground() or None) and sc.foreground().title == title, 10, 0.1,
-          f"{title} in front")
+    z.wait_front(sc, title=title)
 
 
 def stays(check, sc) -> None:
@@ -139,12 +138,12 @@ def test_the_option_leaves_the_dialogs_own_layout_and_keys_alone(scenario, dpi):
     assert front.bottom - rb0.top <= scaled(377 - 80)
 
     # One monitor: "Monitor 2" is hidden and skipped.
-    _poll(lambda: z.focused_id(sc) == z.RB0_ID, 10, 0.1, "the focus on \"User defined \"")
+    _poll(lambda: z.focused_id(sc), 10, 0.1, "the focus on \"User defined \"",
+          until=lambda focus: focus == z.RB0_ID)
     order = [z.RB0_ID]
     for _ in range(5):
         sc.key("Tab")
-        _poll(lambda: z.focused_id(sc) not in (None, order[-1]), 5, 0.05,
-              f"the focus to leave control {order[-1]}")
-        order.append(z.focused_id(sc))
+        order.append(_poll(lambda: z.focused_id(sc), 5, 0.05, f"the focus to leave control {order[-1]}",
+                           until=lambda focus: focus not in (None, order[-1])))
     assert order == [z.RB0_ID, z.RB0_ID + 1, z.RB0_ID + 3, z.RB4_ID, z.FRONT_ONLY_ID, z.RB0_ID]
     sc.screenshot(sc.dir / f"dialog-{dpi}.png")

@@ -86,7 +86,8 @@ def test_menu_shows_the_shortcut_right_of_lock_unlock_cursor_until_it_is_cleared
     scenario.menu_click(*z.SHORTCUTS)
     scenario.wait_window("TFHOT")
     z.type_hotkey(scenario, 1, "BackSpace")
-    harness._poll(lambda: z.hotkey_entry(scenario, 1).state == 0, 5, 0.1, "slot 1's entry to empty")
+    harness._poll(lambda: z.hotkey_entry(scenario, 1).state, 5, 0.1, "slot 1's entry to empty",
+                  until=lambda state: state == 0)
     z.click_control(scenario, "TFHOT", "OK")
     scenario.wait_gone("TFHOT")
     assert hotkey_file(scenario)["Options"]["HotKey1"] == ""
@@ -111,8 +112,8 @@ def test_keys_typed_in_the_window_are_stored_by_name_and_fire_after_a_restart(sc
     z.type_hotkey(scenario, 2, "shift+F5")
     # A slip onto a bare letter: shown in the entry, but never taken as a system-wide key.
     z.type_hotkey(scenario, 5, "a")
-    harness._poll(lambda: z.hotkey_entry(scenario, 5).state == ord("A"), 5, 0.1,
-                  "slot 5's entry to show A")
+    harness._poll(lambda: z.hotkey_entry(scenario, 5).state, 5, 0.1, "slot 5's entry to show A",
+                  until=lambda state: state == ord("A"))
     z.click_control(scenario, "TFHOT", "OK")
     scenario.wait_gone("TFHOT")
     stored = hotkey_file(scenario)["Options"]
@@ -194,8 +195,8 @@ def test_shortcuts_window_keyboard_and_cancel(scenario):
     order = [z.focused_id(scenario)]
     for _ in range(5):
         scenario.key("Tab")
-        harness._poll(lambda: z.focused_id(scenario) != order[-1], 5, 0.05, "the focus to move")
-        order.append(z.focused_id(scenario))
+        order.append(harness._poll(lambda: z.focused_id(scenario), 5, 0.05, "the focus to move",
+                                   until=lambda focus: focus != order[-1]))
     assert order == [z.HOTKEY_ENTRY_ID + s for s in (1, 3, 4, 2, 5, 1)]
 
     # Neither Enter nor Esc closes it; an edit left by "Cancel" is gone on the next opening.
@@ -231,8 +232,9 @@ def test_combination_held_by_another_program(scenario):
 
     scenario.xfocus()
     scenario.key("ctrl+alt+i")
-    harness._poll(lambda: log.exists() and log.read_text().count("pressed") == 1, 10, 0.1,
-                  "the other program to hear the key")
+    harness._poll(lambda: log.read_text() if log.exists() else None, 10, 0.1,
+                  "the other program to hear the key",
+                  until=lambda heard: heard is not None and heard.count("pressed") == 1)
     clip_stays(scenario, free)
 
     # The slot keeps, shows and saves its shortcut.

@@ -26,8 +26,7 @@ def state_line(r: Rect) -> str:
 def picker_takes_keys(sc: harness.Scenario) -> None:
     # The click that opened it leaves the X focus where Wine's keys do not reach the picker.
     sc.xfocus("^shell - Wine desktop$")
-    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == "TFselectWindow", 10, 0.1,
-          "the picker to take the keyboard")
+    z.wait_front(sc, cls="TFselectWindow")
 
 
 def framed_picture(sc: harness.Scenario, points: list[tuple[int, int]], name: str) -> z.Picture:
@@ -181,11 +180,13 @@ def test_wheel_scrolls_a_long_list_eight_pixels_a_notch_and_a_scrolled_card_stil
     for notches, expected in [(("5",), top - 8), (("5", "5", "5"), top - 32), (("4",), top - 24)]:
         for button in notches:
             sc.xdotool("click", button)
-        _poll(lambda: z.picker_cards(sc)[0].rect.top == expected, 5, 0.1, f"the list at {expected}")
+        _poll(lambda: z.picker_cards(sc)[0].rect.top, 5, 0.1, f"the list at {expected}",
+              until=lambda shown: shown == expected)
 
     # At the end of its range the last card's bottom meets the bottom of the list area.
     sc.xdotool(*["click", "5"] * 10)
-    _poll(lambda: z.picker_cards(sc)[6].rect.bottom == top + 414, 5, 0.1, "the end of the list")
+    _poll(lambda: z.picker_cards(sc)[6].rect.bottom, 5, 0.1, "the end of the list",
+          until=lambda bottom: bottom == top + 414)
     last = z.picker_cards(sc)[6]
     sc.click(*sc.win_to_x(last.rect.left + 400, last.rect.top + 8))  # on the card's body
     sc.wait_gone("TFselectWindow")

@@ -22,7 +22,8 @@ def memo_text(sc: Scenario) -> str:
 
 
 def wait_memo(sc: Scenario, text: str) -> None:
-    _poll(lambda: memo_text(sc) == text, 10, 0.1, f"{text.count('Monitor 1')} report(s)")
+    _poll(lambda: memo_text(sc), 10, 0.1, f"{text.count('Monitor 1')} report(s)",
+          until=lambda shown: shown == text)
 
 
 def offset(r: Rect, origin: Rect) -> tuple[int, int, int, int]:
@@ -53,8 +54,7 @@ def test_monitor_details_reports_the_display_again_on_every_activation(scenario)
     # The user goes to another window of Zorvane, then clicks the report window again.
     z.menu(sc, z.SETTINGS)
     main = sc.wait_window("Tfmain")
-    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == "Tfmain", 10, 0.1,
-          "the lock-area dialog to be active")
+    z.wait_front(sc, cls="Tfmain")
     assert memo_text(sc) == REPORT
     x = (max(main.rect.right, memo.left) + memo.right) // 2
     sc.click(*sc.win_to_x(x, memo.top + memo.height // 2))
@@ -87,8 +87,7 @@ def test_about_shows_name_and_version_centred_and_opens_only_once(scenario):
 
     # Neither Enter nor Esc closes it: "Close" is neither the default nor the cancel button.
     sc.xfocus("^shell - Wine desktop$")
-    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == "Tfabout", 10, 0.1,
-          "the About box to take the keyboard")
+    z.wait_front(sc, cls="Tfabout")
     sc.key("Escape", "Return")
     sc.wait_idle()
     assert sc.find("Tfabout")
@@ -145,11 +144,11 @@ def test_a_modal_window_disables_the_others_until_it_closes(scenario):
 
     z.menu(sc, z.ABOUT)
     about = sc.wait_window("Tfabout")
-    _poll(lambda: not sc.enabled(detail.hwnd), 5, 0.1, "Monitor details to be disabled")
+    _poll(lambda: sc.enabled(detail.hwnd), 5, 0.1, "Monitor details to be disabled", until=lambda on: not on)
     # Shortcuts over About: About waits too, and the tray menu still answers.
     z.menu(sc, z.SHORTCUTS)
     sc.wait_window("TFHOT")
-    _poll(lambda: not sc.enabled(about.hwnd), 5, 0.1, "About to be disabled")
+    _poll(lambda: sc.enabled(about.hwnd), 5, 0.1, "About to be disabled", until=lambda on: not on)
     assert not sc.enabled(detail.hwnd)
     z.click_control(sc, "Tfabout", "Close")  # does nothing while Shortcuts is up
     z.settle(sc)
@@ -157,8 +156,8 @@ def test_a_modal_window_disables_the_others_until_it_closes(scenario):
 
     z.click_control(sc, "TFHOT", "Cancel")
     sc.wait_gone("TFHOT")
-    _poll(lambda: sc.enabled(about.hwnd), 5, 0.1, "About to be enabled again")
+    _poll(lambda: sc.enabled(about.hwnd), 5, 0.1, "About to be enabled again", until=lambda on: on)
     assert not sc.enabled(detail.hwnd)
     z.click_control(sc, "Tfabout", "Close")
     sc.wait_gone("Tfabout")
-    _poll(lambda: sc.enabled(detail.hwnd), 5, 0.1, "Monitor details to be enabled again")
+    _poll(lambda: sc.enabled(detail.hwnd), 5, 0.1, "Monitor details to be enabled again", until=lambda on: on)

@@ -93,8 +93,15 @@ def click_control(sc: Scenario, parent_cls: str, text: str) -> None:
 def wait_clip(sc: Scenario, rect: Rect | tuple, timeout: float = 5) -> Rect:
     """The clip once it equals `rect` (the first tick comes within 125 ms of a lock)."""
     want = Rect(*rect)
-    return _poll(lambda: sc.clip() if sc.clip() == want else None, timeout, 0.1,
-                 f"clip {want}")
+    return _poll(sc.clip, timeout, 0.1, f"clip {want}", until=lambda clip: clip == want)
+
+
+def wait_front(sc: Scenario, cls: str | None = None, title: str | None = None,
+               timeout: float = 10):
+    """The foreground window, once it has this class and/or title."""
+    def fits(w) -> bool:
+        return w is not None and cls in (None, w.cls) and title in (None, w.title)
+    return _poll(sc.foreground, timeout, 0.1, f"{cls or title} in front", until=fits)
 
 
 def pointer_after_move(sc: Scenario, x: int, y: int) -> tuple[int, int]:
@@ -133,8 +140,7 @@ def escape_grab(sc: Scenario) -> None:
     # A click on Wine's taskbar leaves the X focus on the taskbar's own X window, which then
     # takes the keys; on Windows they go to the foreground window. Give them back to the desktop.
     sc.xfocus("^shell - Wine desktop$")
-    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == "TfGrab", 10, 0.1,
-          "the grab to take the keyboard")
+    wait_front(sc, cls="TfGrab")
     sc.key("Escape")
     sc.wait_gone("TfGrab", timeout=10)
 
@@ -298,8 +304,7 @@ def type_hotkey(sc: Scenario, slot: int, keys: str) -> None:
     """Clicks the slot's entry control and presses the combination (xdotool names) on it."""
     entry = hotkey_entry(sc, slot)
     click_win(sc, entry.rect)
-    _poll(lambda: (sc.foreground() or None) and sc.foreground().cls == "TFHOT", 10, 0.1,
-          "the Shortcuts window to take the keyboard")
+    wait_front(sc, cls="TFHOT")
     sc.key(keys)
 
 

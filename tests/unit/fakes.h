@@ -53,12 +53,20 @@ public:
     // held, until the clip is applied again.
     bool showingDropsGrab = false;
     bool grabDropped = false;
+    // As Wine for a moment after the window in front changed: a clip is refused, and the system
+    // then reports none.
+    bool refusesClip = false;
 
     std::vector<Rect> monitors() override { return monitorList; }
     int32_t primaryWidth() override { return primary().width(); }
     int32_t primaryHeight() override { return primary().height(); }
     Point cursorPos() override { return pointer; }
     void clipCursor(const Rect& r) override {
+        if (refusesClip) {
+            ++clipCalls;
+            clip.reset();
+            return;
+        }
         clip = r;
         grabDropped = false;
         ++clipCalls;

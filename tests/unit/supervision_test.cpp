@@ -99,9 +99,30 @@ TEST(SupervisionClip, AppliedAgainOnlyWhenTheSystemNoLongerHoldsIt) {
     EXPECT_EQ(h.desktop.pointer, (Point{899, 699}));
 }
 
+TEST(SupervisionClip, RefusedClipIsAppliedAgainAtEveryTickUntilItHolds) {
+    const Rect area{100, 50, 900, 700};
+    Harness h;
+    h.writeSettings("[Xy]\nx1=100\ny1=50\nx2=900\ny2=700\n[General]\nGoGo=0\n[Config]\nautostart=1\n");
+    h.start();
+    h.desktop.pointer = {500, 400};  // inside the area, away from the unlock button's corner
+    h.desktop.refusesClip = true;
+    for (int i = 1; i <= 3; ++i) {
+        h.tick();
+        EXPECT_EQ(h.desktop.clipCalls, i);
+        EXPECT_FALSE(h.desktop.clip.has_value());
+    }
+    h.desktop.refusesClip = false;
+    h.tick();
+    EXPECT_EQ(h.desktop.clip, area);
+    int calls = h.desktop.clipCalls;
+    for (int i = 0; i < 3; ++i) h.tick();
+    EXPECT_EQ(h.desktop.clipCalls, calls);
+}
+
 TEST(SupervisionClip, ClampedOrUnreadableClipIsStillHeld) {
     // Half off the screen: the system reports only the visible part, which is still the clip.
     Harness h;
+    h.desktop.monitorList = {kPrimary};
     h.writeSettings("[Xy]\nx1=1500\ny1=800\nx2=2500\ny2=1500\n[General]\nGoGo=0\n[Config]\nautostart=1\n");
     h.start();
     h.desktop.pointer = {1800, 1000};
