@@ -251,12 +251,18 @@ def _alive(pid: int) -> bool:
 
 
 def _cpu_ticks(pid: int) -> int:
+    return _cpu_state(pid)[0]
+
+
+def _cpu_state(pid: int) -> tuple[int, bool]:
+    """CPU time used so far (clock ticks), and whether the process is runnable: on a CPU, or
+    waiting for one on a busy machine, where it has work to do but shows no CPU time yet."""
     try:
         with open(f"/proc/{pid}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])  # utime + stime
+        return int(fields[11]) + int(fields[12]), fields[0] == "R"  # utime + stime, state
     except (OSError, IndexError, ValueError):
-        return 0
+        return 0, False
 
 
 def _poll(fn, timeout: float, interval: float = 0.05, what: str = "condition", until=bool):
@@ -631,22 +637,27 @@ class Scenario:
         return [p for p in _procs_with_env("WINEPREFIX", str(self.prefix)) if _alive(p)]
 
     def wait_idle(self, quiet: float = 0.5, timeout: float = 30) -> None:
-        """Waits until the prefix's processes and the X server have used (almost) no CPU for
-        `quiet` seconds: Wine has finished starting, painting, handling input."""
-        def ticks() -> int:
+        """Waits until the prefix's processes and the X server have had nothing to do for `quiet`
+        seconds: (almost) no CPU used and none of them waiting for a CPU. Wine has then finished
+        starting, painting and handling the input so far. On a busy machine a process with work
+        left may get no CPU for a while: it is runnable then, which counts as busy too."""
+        def sample() -> tuple[int, list[int]]:
             pids = self.wine_pids() + ([self._x.pid] if self._x else [])
-            return sum(_cpu_ticks(p) for p in pids)
+            states = {p: _cpu_state(p) for p in pids}
+            return sum(t for t, _ in states.values()), [p for p, (_, run) in states.items() if run]
         deadline = time.monotonic() + timeout
-        last, since = ticks(), time.monotonic()
+        (last, _), since = sample(), time.monotonic()
         while True:
             time.sleep(0.1)
-            now = ticks()
-            if now - last > 1:  # a tick (10 ms) or two of background timers is idle
+            now, runnable = sample()
+            # A tick (10 ms) or two of background timers is idle; a process ready to run is not.
+            if now - last > 1 or runnable:
                 last, since = now, time.monotonic()
             elif time.monotonic() - since >= quiet:
                 return
             if time.monotonic() >= deadline:
-                raise TimeoutError(f"Wine still busy after {timeout}s")
+                raise TimeoutError(f"Wine still busy after {timeout}s: {now - last} CPU ticks in the "
+                                   f"last 100 ms, runnable: {runnable}")
 
     # -- probe -------------------------------------------------------------------------------
 

@@ -35,11 +35,11 @@ def test_too_small_area_is_refused_and_esc_changes_nothing(scenario):
     z.menu(scenario, z.SELECT_AREA)
     scenario.wait_window("TfGrab", timeout=10)
     z.escape_grab(scenario)
-    z.settle(scenario)
-    assert scenario.clip() == area
-    assert scenario.read_ini()["Xy"] == {"x1": "600", "y1": "500", "x2": "1280", "y2": "1024"}
+    z.clip_holds(scenario, area)
     z.menu(scenario, z.LOCK)
     z.wait_unclipped(scenario)
+    # The menu's command ran after the cancelled grab had ended: it stored nothing.
+    assert scenario.read_ini()["Xy"] == {"x1": "600", "y1": "500", "x2": "1280", "y2": "1024"}
 
     # 5 x 200: the message box; the small area is stored, the lock stays off.
     z.grab_and_drag(scenario, (400, 300), (405, 500), via_menu=True)
@@ -48,8 +48,7 @@ def test_too_small_area_is_refused_and_esc_changes_nothing(scenario):
     z.click_control(scenario, "#32770", "OK")
     scenario.wait_gone("#32770", "Zorvane")
     assert scenario.read_ini()["Xy"] == {"x1": "400", "y1": "300", "x2": "405", "y2": "500"}
-    z.settle(scenario)
-    assert scenario.clip() == z.screen_rect(scenario)
+    z.clip_holds(scenario, z.screen_rect(scenario))
     assert z.pointer_after_move(scenario, 1000, 900) == (1000, 900)
 
 
@@ -98,8 +97,8 @@ def test_blur_dims_outside_the_area(scenario):
     assert layered.exstyle & (LAYERED | TRANSPARENT | TOPMOST) == LAYERED | TRANSPARENT | TOPMOST
     assert (layered.key, layered.alpha) == (0xEF96AA, 150)  # RGB(170, 150, 239)
     scenario.mouse_move(500, 400)
-    z.settle(scenario)
-    shot = z.Picture(scenario)
+    shot = z.picture_when(scenario, lambda p: p(100, 100) == GREY and p(298, 400) == WHITE,
+                          "the overlay painted")
     # The virtual desktop ignores alpha: outside is the plain grey, inside the untouched desktop
     # within a 2-pixel white outline at (x1 - 2, y1 - 2)-(x2 + 1, y2 + 1).
     for x, y in [(100, 100), (1200, 900), (297, 400), (702, 400)]:
@@ -118,8 +117,8 @@ def test_mark_frames_the_area_in_red(scenario):
     overlay = scenario.wait_window("Tftrans")
     assert scenario.layered(overlay.hwnd).key == 0x616161  # RGB(97, 97, 97)
     scenario.mouse_move(500, 400)
-    z.settle(scenario)
-    shot = z.Picture(scenario)
+    shot = z.picture_when(scenario, lambda p: RED in [p(298, y) for y in range(200, 600)],
+                          "the red frame painted")
     # A dashed 1-pixel frame along columns x1 - 2 and x2, rows y1 - 2 and y2; all else clear.
     left = [shot(298, y) for y in range(200, 600)]
     right = [shot(700, y) for y in range(200, 600)]
@@ -136,8 +135,7 @@ def test_unlock_button_in_the_corner(scenario):
     z.grab_and_drag(scenario, (300, 200), (700, 600))
     z.wait_clip(scenario, (300, 200, 700, 600))
     scenario.mouse_move(500, 400)
-    z.settle(scenario)
-    assert scenario.find("TfClose") == []
+    z.holds(lambda: scenario.find("TfClose") == [], "no unlock button away from the corner")
     scenario.mouse_move(318, 218)  # within 19 pixels of the left and top edges
     button = scenario.wait_window("TfClose", timeout=2)
     assert (button.rect.left, button.rect.top) == (299, 199)
@@ -171,7 +169,7 @@ def test_set_area_applies_only_after_ok_with_user_defined(scenario):
     z.click_control(scenario, "Tfmain", "OK")
     scenario.wait_gone("Tfmain")
     z.menu(scenario, z.LOCK)
-    z.settle(scenario)
+    z.clip_holds(scenario, z.screen_rect(scenario))
     assert z.pointer_after_move(scenario, 1000, 900) == (1000, 900)
     z.menu(scenario, z.LOCK)
 
@@ -214,7 +212,6 @@ def test_scaled_display_keeps_every_pixel_in_place(scenario):
     scenario.wait_gone("TfGrab", timeout=10)
     z.wait_clip(scenario, (300, 200, 700, 600))
     scenario.mouse_move(500, 400)
-    z.settle(scenario)
-    shot = z.Picture(scenario)
+    shot = z.picture_when(scenario, lambda p: p(100, 100) == GREY, "the overlay painted")
     assert shot(297, 400) == GREY and shot(298, 400) == WHITE
     assert shot(300, 400) == before(300, 400) and shot(698, 598) == before(698, 598)

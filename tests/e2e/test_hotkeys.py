@@ -3,7 +3,6 @@ exe under Wine, keys pressed on the X server, the sheet printed on a real CUPS P
 
 import datetime
 import re
-import time
 
 import pytest
 
@@ -19,14 +18,6 @@ MENU_FONT = ("Segoe UI", 13, "ffffff", "525252")
 
 def hotkey_file(sc) -> harness.CIDict:
     return sc.read_ini(sc.settings_dir() / "Zorvane.set")
-
-
-def clip_stays(sc, rect, seconds: float = 0.5) -> None:
-    """The clip is `rect` now and still after a few supervision ticks."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        assert sc.clip() == rect
-        time.sleep(0.1)
 
 
 @pytest.mark.layout("dual")
@@ -48,7 +39,7 @@ def test_ctrl_alt_i_locks_and_frees_also_with_the_lock_area_dialog_open(scenario
     scenario.wait_window("Tfmain")
     scenario.xfocus("^   Zorvane$")
     scenario.key("ctrl+alt+i")
-    clip_stays(scenario, free)
+    z.clip_holds(scenario, free)
     assert scenario.find("Tfmain")
     z.click_control(scenario, "Tfmain", "OK")
     scenario.wait_gone("Tfmain")
@@ -204,7 +195,10 @@ def test_shortcuts_window_keyboard_and_cancel(scenario):
     assert z.hotkey_entry(scenario, 1).state == ord("K") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8
     scenario.key("Return")
     scenario.key("Escape")
-    time.sleep(0.5)
+    # Keys are handled in order: once the next one shows in the entry, those two have been too.
+    scenario.key("ctrl+alt+j")
+    harness._poll(lambda: z.hotkey_entry(scenario, 1).state, 5, 0.1, "Ctrl+Alt+J in the entry",
+                  until=lambda state: state == ord("J") | (z.HOTKEYF_CONTROL | z.HOTKEYF_ALT) << 8)
     assert scenario.find("TFHOT")
     z.click_control(scenario, "TFHOT", "Cancel")
     scenario.wait_gone("TFHOT")
@@ -235,7 +229,7 @@ def test_combination_held_by_another_program(scenario):
     harness._poll(lambda: log.read_text() if log.exists() else None, 10, 0.1,
                   "the other program to hear the key",
                   until=lambda heard: heard is not None and heard.count("pressed") == 1)
-    clip_stays(scenario, free)
+    z.clip_holds(scenario, free)
 
     # The slot keeps, shows and saves its shortcut.
     z.open_shortcuts(scenario)

@@ -53,8 +53,7 @@ def test_second_copy_ends_and_first_keeps_lock_and_tray(scenario):
     second = scenario.start_zorvane()
     assert second.wait(30) == 0
     assert len(scenario.find("TStartForm", hidden=True)) == 1
-    z.settle(scenario)
-    assert scenario.clip() == area
+    z.clip_holds(scenario, area)
     assert z.pointer_after_move(scenario, 100, 100) == (600, 500)
     # The first copy's icon still answers: its menu unlocks.
     z.menu(scenario, z.LOCK)

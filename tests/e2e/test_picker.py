@@ -112,8 +112,7 @@ def test_chosen_window_holds_the_pointer_follows_it_and_lets_go_when_it_closes(s
     assert set(boxes.values()) == {0} and label1 == ""
     # With no mode left the lock stays off.
     z.menu(sc, z.LOCK)
-    z.settle(sc)
-    assert sc.clip() == z.screen_rect(sc)
+    z.clip_holds(sc, z.screen_rect(sc))
 
 
 def test_card_buttons_highlight_the_window_and_open_its_folder_without_closing(scenario):

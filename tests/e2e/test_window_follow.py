@@ -4,8 +4,6 @@ location-change event of each of its moves, as Windows does for every window."""
 
 from __future__ import annotations
 
-import time
-
 import zorvane as z
 from fixture_app import Fixture
 from harness import Rect
@@ -26,8 +24,7 @@ def test_reported_moves_of_the_target_carry_the_clip_until_the_lock_goes_off(sce
 
     # The program's other window reports its move too; the clip stays on the target.
     apps.command("move 1 100 100 300 200")
-    time.sleep(0.5)
-    assert sc.clip() == held
+    z.clip_holds(sc, held)
 
     # Unlocked (by the button in the area's corner), the target's moves no longer touch the
     # pointer; locked again, they do.
@@ -35,8 +32,7 @@ def test_reported_moves_of_the_target_carry_the_clip_until_the_lock_goes_off(sce
     sc.click(*sc.win_to_x(*sc.wait_window("TfClose", timeout=2).rect.center))
     z.wait_unclipped(sc)
     apps.command("move 0 500 400")
-    time.sleep(0.5)
-    assert sc.clip() == z.screen_rect(sc)
+    z.clip_holds(sc, z.screen_rect(sc))
     z.menu(sc, z.LOCK)
     z.wait_clip(sc, Rect(500, 400, 1000, 800))
     apps.command("move 0 100 100 600 500")

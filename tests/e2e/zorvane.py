@@ -57,9 +57,32 @@ def wait_ready(sc: Scenario, timeout: float = 30) -> None:
 
 
 def settle(sc: Scenario) -> None:
-    """Waits until Zorvane has done what the last input asked: Wine has gone quiet. A check that
-    something did not happen (no window, no lock) is only worth making after this."""
+    """Waits until Zorvane has done what the last input asked: Wine has gone quiet (see
+    Scenario.wait_idle). For checks that something did NOT happen (no window, no lock), where
+    there is nothing to wait for; anything that does happen is waited for by its own condition."""
     sc.wait_idle()
+
+
+def holds(check, what: str, seconds: float = 0.5) -> None:
+    """`check()` is true now and at every look for `seconds` (four supervision ticks in 0.5 s)."""
+    deadline = time.monotonic() + seconds
+    while True:
+        assert check(), f"no longer {what}"
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.1)
+
+
+def clip_holds(sc: Scenario, rect: Rect | tuple, seconds: float = 0.5) -> None:
+    """The clip is `rect` now and at every look for `seconds`."""
+    want = Rect(*rect)
+    deadline = time.monotonic() + seconds
+    while True:
+        clip = sc.clip()
+        assert clip == want, f"clip {clip}, not {want}"
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.1)
 
 
 def menu(sc: Scenario, item: tuple[int, int]) -> None:
@@ -105,10 +128,12 @@ def wait_front(sc: Scenario, cls: str | None = None, title: str | None = None,
 
 
 def pointer_after_move(sc: Scenario, x: int, y: int) -> tuple[int, int]:
-    """Where the pointer lands, in Windows coordinates, after the user moves it to (x, y)."""
+    """Where the pointer lands, in Windows coordinates, after the user moves it to (x, y): once it
+    is inside the clip the system reports."""
     sc.mouse_move_win(x, y)
-    time.sleep(0.2)
-    return sc.mouse_location_win()
+    clip = sc.clip()
+    return _poll(sc.mouse_location_win, 5, 0.05, f"the pointer inside the clip {clip}",
+                 until=lambda p: clip.contains(*p))
 
 
 def screen_rect(sc: Scenario) -> Rect:
@@ -190,6 +215,11 @@ def resident_kb(pid: int) -> int:
             if line.startswith("VmRSS:"):
                 return int(line.split()[1])
     raise HarnessError("no VmRSS")
+
+
+def picture_when(sc: Scenario, shows, what: str, name: str = "shot.png", timeout: float = 10):
+    """A screenshot, once `shows(picture)` holds for it (the screen has been painted so far)."""
+    return _poll(lambda: Picture(sc, name), timeout, 0.2, what, until=shows)
 
 
 class Picture:
