@@ -10,6 +10,9 @@ namespace {
 
 std::string SlotKey(int slot) { return "HotKey" + std::to_string(slot); }
 
+// Whether the file holds the key at all, empty or not (no value can hold a line break).
+bool Holds(IniFile& ini, const std::string& key) { return ini.ReadString("Options", key, "\n") != "\n"; }
+
 }  // namespace
 
 HotKeyComponent::~HotKeyComponent() {
@@ -31,13 +34,21 @@ void HotKeyComponent::HotKeyMessage() {
 }
 
 HotForm::HotForm(App& app)
-    : fisHotKey{{{app.hotkeys, 1}, {app.hotkeys, 2}, {app.hotkeys, 3}, {app.hotkeys, 4}, {app.hotkeys, 5}}},
+    : fisHotKey{{{app.hotkeys, 1},
+                 {app.hotkeys, 2},
+                 {app.hotkeys, 3},
+                 {app.hotkeys, 4},
+                 {app.hotkeys, 5},
+                 {app.hotkeys, 6},
+                 {app.hotkeys, 7}}},
       app_(app) {
     fisHotKey[0].OnHotKey = [this] { fisHotKey1HotKey(); };
     fisHotKey[1].OnHotKey = [this] { fisHotKey2HotKey(); };
     fisHotKey[2].OnHotKey = [this] { fisHotKey3HotKey(); };
     fisHotKey[3].OnHotKey = [this] { fisHotKey4HotKey(); };
     fisHotKey[4].OnHotKey = [this] { fisHotKey5HotKey(); };
+    fisHotKey[5].OnHotKey = [this] { fisHotKey6HotKey(); };
+    fisHotKey[6].OnHotKey = [this] { fisHotKey7HotKey(); };
 }
 
 void HotForm::FormActivate() {
@@ -71,9 +82,19 @@ void HotForm::XiButton7Click() {
         fisHotKey[i].SetKey(HotKey[i]);
     }
     IniFile ini = app_.HotkeyFile();
-    for (int slot = 1; slot <= kHotkeySlotCount; ++slot)
+    for (int slot = 1; slot <= kHotkeySlotCount; ++slot) {
+        // The later slots are written once used, so the file of a user who never sets them stays
+        // as it always was.
+        if (slot > kOriginalSlotCount && fisHotKey[slot - 1].Key() == 0 && !Holds(ini, SlotKey(slot))) continue;
         ini.WriteString("Options", SlotKey(slot), RegisteredText(slot));
+    }
     ini.UpdateFile();
+}
+
+bool HotForm::LaterSlotsInUse() const {
+    for (int slot = kOriginalSlotCount + 1; slot <= kHotkeySlotCount; ++slot)
+        if (fisHotKey[slot - 1].Key() != 0) return true;
+    return false;
 }
 
 void HotForm::XiButton4Click() { modalResult = kModalCancel; }
@@ -103,9 +124,13 @@ void HotForm::xiPrintClick() {
         "  " + key(2) + " : Select area and Lock  ",
         " ",
         "  " + key(5) + " : Lock/Unlock Cursor to Current Position  ",
-        " ",
-        " ",
     };
+    // The later slots' lines only once one of them is used: the sheet is otherwise as it was.
+    if (LaterSlotsInUse()) {
+        Memo1.insert(Memo1.end(), {" ", "  " + key(6) + " : Lock Cursor to Current Monitor ", " ",
+                                   "  " + key(7) + " : Move freely while held "});
+    }
+    Memo1.insert(Memo1.end(), {" ", " "});
     PrintStrings(Memo1);
 }
 
@@ -135,6 +160,8 @@ void HotForm::PrintStrings(const std::vector<std::string>& lines) {
 
 void HotForm::HotKeyMessage(int slot) {
     if (slot < 1 || slot > kHotkeySlotCount) return;
+    // Any other lock action takes over from a moment's freedom.
+    if (slot != 7) app_.tray.EndFreeMove();
     fisHotKey[slot - 1].HotKeyMessage();
     // Lock, unlock and pin switch the lock without the toggle: the move watch follows suit.
     app_.tray.WatchTarget();
@@ -163,6 +190,7 @@ void HotForm::fisHotKey2HotKey() {
 void HotForm::fisHotKey3HotKey() {
     TrayForm& tray = app_.tray;
     EndPin();
+    tray.EndMonitorLock();
     std::optional<int> mode = app_.main.CurrentMode();
     if (!mode) {
         tray.LockKurzor = false;
@@ -183,6 +211,7 @@ void HotForm::fisHotKey3HotKey() {
 void HotForm::fisHotKey4HotKey() {
     TrayForm& tray = app_.tray;
     EndPin();
+    tray.EndMonitorLock();
     app_.ui.hide(WindowId::Trans);
     app_.ui.hide(WindowId::Close);
     std::optional<int> mode = app_.main.CurrentMode();
@@ -206,12 +235,44 @@ void HotForm::fisHotKey5HotKey() {
         return;
     }
     app_.tray.LockKurzor = false;
+    app_.tray.EndMonitorLock();
     desk.releaseClip();
     app_.ui.hide(WindowId::Trans);
     s.PinPoint = desk.cursorPos();
     s.PinActive = true;
     desk.clipCursor(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
     app_.tray.Timer1.setEnabled(true);
+}
+
+}  // namespace zorvane
+
+namespace zorvane {
+
+void HotForm::fisHotKey6HotKey() {
+    TrayForm& tray = app_.tray;
+    Desktop& desk = app_.desktop;
+    EndPin();
+    if (tray.MonitorLock) {
+        tray.EndMonitorLock();
+        tray.LockKurzor = false;
+        app_.ui.hide(WindowId::Close);
+        desk.releaseClip();
+        tray.Timer1.setEnabled(false);
+        tray.setTooltip(std::string(kCurrentMonitorName) + " [Unlocked]");
+        return;
+    }
+    std::string device = desk.monitorDeviceAt(desk.cursorPos());
+    if (device.empty()) return;
+    // Any lock on before is replaced; the mode boxes stay as the user chose them.
+    tray.MonitorLock = device;
+    tray.LockKurzor = true;
+    app_.ui.hide(WindowId::Trans);
+    tray.setTooltip(std::string(kCurrentMonitorName) + " [Locked]");
+    tray.Timer1.setEnabled(true);
+}
+
+void HotForm::fisHotKey7HotKey() {
+    app_.tray.StartFreeMove(static_cast<uint8_t>(fisHotKey[6].Key() & 0xFF));
 }
 
 }  // namespace zorvane

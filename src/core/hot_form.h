@@ -38,7 +38,10 @@ private:
     bool registered_ = false;
 };
 
-inline constexpr int kHotkeySlotCount = 5;
+// Slots 1 to 5 are the original five; 6 and 7 came later and stay unused (and unwritten) until
+// the user gives them a combination.
+inline constexpr int kHotkeySlotCount = 7;
+inline constexpr int kOriginalSlotCount = 5;
 
 // The rows of the Shortcuts window, top to bottom: slot 2 sits in the fourth row.
 struct HotkeyRow {
@@ -51,21 +54,23 @@ inline constexpr HotkeyRow kHotkeyRows[] = {
     {4, "Unlock Cursor"},
     {2, "Select area and Lock "},
     {5, "Lock/Unlock Cursor to Current Position "},
+    {6, "Lock Cursor to Current Monitor"},
+    {7, "Move freely while held"},
 };
 
 inline constexpr int kSheetFontPoints = 12;
 inline constexpr const char* kSheetDocumentName = "Zorvane - ShortCuts";
 
-// The Shortcuts window: the five hotkey slots, their storage in the Hotkey file, their
-// actions and the printed sheet. Slot n is index n - 1 of the arrays.
+// The Shortcuts window: the hotkey slots, their storage in the Hotkey file, their actions and
+// the printed sheet. Slot n is index n - 1 of the arrays.
 class HotForm {
 public:
     explicit HotForm(App& app);
 
-    // What the entry controls HotKey1..HotKey5 hold; they differ from the registered
+    // What the entry controls HotKey1..HotKey7 hold; they differ from the registered
     // shortcuts while the user edits.
     std::array<TShortCut, kHotkeySlotCount> HotKey{};
-    // fisHotKey1..fisHotKey5: the registered shortcuts.
+    // fisHotKey1..fisHotKey7: the registered shortcuts.
     std::array<HotKeyComponent, kHotkeySlotCount> fisHotKey;
     // The sheet's lines, as last printed.
     std::vector<std::string> Memo1;
@@ -86,11 +91,16 @@ public:
     void fisHotKey3HotKey();  // lock
     void fisHotKey4HotKey();  // unlock
     void fisHotKey5HotKey();  // pin the pointer, or free it
+    void fisHotKey6HotKey();  // hold the pointer on the monitor it is on, or free it
+    void fisHotKey7HotKey();  // let the pointer out of any lock while the key is held
 
-    // The system reported the combination of slot 1..5.
+    // The system reported the combination of a slot.
     void HotKeyMessage(int slot);
-    // The text of the shortcut registered for slot 1..5.
+    // The text of the shortcut registered for a slot.
     std::string RegisteredText(int slot) const;
+
+    // Slot 6 or 7 holds a combination: the sheet lists them too.
+    bool LaterSlotsInUse() const;
 
 private:
     void EndPin();

@@ -49,6 +49,7 @@ void MainForm::FormCreate() {
 
         AutoLockOnStart = ini.ReadInteger("Config", "autostart", 0);
         FrontOnly = ini.ReadInteger("App", "FrontOnly", 0) == 1;
+        Inner = ini.ReadInteger("App", "Inner", 0) == 1;
         // The Windows application mode comes back armed for its program, whose window is
         // found again once one is in front.
         bool armed = false;
@@ -106,9 +107,11 @@ void MainForm::XiButton4Click() {
 void MainForm::StoreFrontOnly() {
     IniFile ini = app_.SettingsFile();
     // Left off, and off in the file already: nothing new is written.
-    if (!FrontOnly && ini.ReadInteger("App", "FrontOnly", 0) != 1) return;
-    ini.WriteInteger("App", "FrontOnly", FrontOnly ? 1 : 0);
-    if (FrontOnly) ini.WriteString("App", "Exe", Label1);
+    if (FrontOnly || ini.ReadInteger("App", "FrontOnly", 0) == 1) {
+        ini.WriteInteger("App", "FrontOnly", FrontOnly ? 1 : 0);
+        if (FrontOnly) ini.WriteString("App", "Exe", Label1);
+    }
+    if (Inner || ini.ReadInteger("App", "Inner", 0) == 1) ini.WriteInteger("App", "Inner", Inner ? 1 : 0);
     ini.UpdateFile();
 }
 

@@ -22,6 +22,9 @@ public:
     // "Only while it is in front": the Windows application lock holds only while the chosen
     // program is in front, and waits for the program when its window closes.
     bool FrontOnly = false;
+    // "Without title bar and borders": the Windows application lock holds the window's client
+    // area instead of its frame.
+    bool Inner = false;
     bool rb1Visible = true, rb2Visible = true;
     std::string Label1;  // executable path of the chosen application (also its tooltip)
     // The executable whose first icon the picture shows, at 32 x 32; the view extracts it.
@@ -51,7 +54,7 @@ public:
     void PrikaziKoordinate();
     void Timer1Timer();
     void SaveSettings();
-    // [App] FrontOnly and Exe, at "OK".
+    // [App] FrontOnly and Exe, and Inner, at "OK".
     void StoreFrontOnly();
 
 private:

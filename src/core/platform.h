@@ -49,6 +49,14 @@ public:
     virtual std::optional<Rect> currentClip() = 0;
     // Nothing when the handle names no window.
     virtual std::optional<Rect> windowRect(WindowHandle w) = 0;
+    // The window's client area (inside its title bar and borders) in screen pixels, as the
+    // system reports it for the window; nothing when the handle names no window, an empty
+    // rectangle while it is minimised.
+    virtual std::optional<Rect> clientRect(WindowHandle w) = 0;
+    // The device name of the monitor a point lies on (the nearest one for a point on none).
+    virtual std::string monitorDeviceAt(Point p) = 0;
+    // The full bounds of the monitor with this device name now; nothing once it is gone.
+    virtual std::optional<Rect> monitorBounds(const std::string& device) = 0;
     virtual bool isWindowVisible(WindowHandle w) = 0;
     // The user's local application-data folder; empty when the shell cannot name it.
     virtual std::string localAppDataFolder() = 0;
@@ -82,7 +90,7 @@ public:
     virtual bool openFolderAndSelect(const std::string& path) = 0;
 };
 
-// System-wide hotkeys, one registration per slot (1 to 5), each through a window of its own,
+// System-wide hotkeys, one registration per slot (1 to 7), each through a window of its own,
 // so every slot may use the same identifier. A press reaches the slot's action as a window
 // message on the user-interface thread.
 class Hotkeys {
@@ -92,6 +100,8 @@ public:
     // because another program or another slot holds it.
     virtual bool registerHotKey(int slot, uint16_t shortCut) = 0;
     virtual void unregisterHotKey(int slot) = 0;
+    // Whether the key (a virtual-key code) is held down now, whichever program has the keyboard.
+    virtual bool isKeyDown(uint8_t virtualKey) = 0;
 };
 
 // The current local date and time as the user's regional settings write them.

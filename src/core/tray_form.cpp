@@ -189,6 +189,8 @@ void TrayForm::OurApps1Click() { app_.ui.show(WindowId::OurApps); }
 
 void TrayForm::LockKurzorClick() {
     LockState& s = app_.state;
+    EndMonitorLock();
+    EndFreeMove();
     std::optional<int> mode = app_.main.CurrentMode();
     if (!mode) {
         app_.ui.hide(WindowId::Close);
@@ -245,8 +247,31 @@ void TrayForm::LoseTarget() {
 // lock, the mode or the target passes here or through the next tick.
 void TrayForm::WatchTarget() {
     WindowHandle target = app_.state.TargetWindow;
-    if (LockKurzor && app_.main.RB[3] && target) TargetEvents.watch(target);
+    if (LockKurzor && app_.main.RB[3] && target && !MonitorLock) TargetEvents.watch(target);
     else TargetEvents.stopWatching();
+}
+
+std::optional<Rect> TrayForm::TargetRect(WindowHandle w) {
+    if (!app_.main.Inner) return app_.desktop.windowRect(w);
+    std::optional<Rect> client = app_.desktop.clientRect(w);
+    if (!client || client->width() <= 0 || client->height() <= 0) return std::nullopt;
+    return client;
+}
+
+void TrayForm::StartFreeMove(uint8_t virtualKey) {
+    if (!virtualKey || (!LockKurzor && !app_.state.PinActive)) return;  // nothing holds the pointer
+    freeKey_ = virtualKey;
+    app_.desktop.releaseClip();
+    Timer1.setEnabled(true);  // a pin alone runs no tick: this one watches the key
+}
+
+void TrayForm::LoseMonitor() {
+    EndMonitorLock();
+    LockKurzor = false;
+    app_.ui.hide(WindowId::Close);
+    app_.desktop.releaseClip();
+    Timer1.setEnabled(false);
+    setTooltip(std::string(kCurrentMonitorName) + " [Unlocked]");
 }
 
 // Only re-applies the clip the tick would leave; a window gone or hidden, and everything
@@ -255,9 +280,10 @@ void TrayForm::TargetMoved(WindowHandle w) {
     WatchTarget();  // a report that outlived the lock ends the watch
     LockState& s = app_.state;
     if (w != s.TargetWindow || !LockKurzor || !s.EnforceLock || !app_.main.RB[3] || s.PinActive) return;
+    if (MonitorLock || freeKey_) return;
     if (FollowsFront() && !TargetProgramInFront()) return;  // released while another program is in front
     Desktop& desk = app_.desktop;
-    std::optional<Rect> rect = desk.windowRect(w);
+    std::optional<Rect> rect = TargetRect(w);
     if (rect && desk.isWindowVisible(w)) desk.clipCursor(*rect);
 }
 
@@ -272,36 +298,16 @@ void TrayForm::Timer1Timer() {
         app_.ui.show(WindowId::Main);
     }
     if (app_.ui.isVisible(WindowId::Main)) s.EnforceLock = false;
-    if (!LockKurzor) Timer1.setEnabled(false);
+    if (!LockKurzor) EndMonitorLock();
+    // The key let go, or nothing left to hold the pointer again: the moment's freedom is over.
+    if (freeKey_ && (!app_.hotkeys.isKeyDown(*freeKey_) || (!LockKurzor && !s.PinActive))) EndFreeMove();
+    if (!LockKurzor && !freeKey_) Timer1.setEnabled(false);
     WatchTarget();
+    if (freeKey_) return;  // still held: everything stays as it is
 
-    if (s.EnforceLock && dlg.CurrentMode()) {
+    if (s.EnforceLock && (MonitorLock || dlg.CurrentMode())) {
         std::optional<Rect> rect;
-        // Each mode only finds its rectangle; the clip is applied once, below.
-        if (LockKurzor && dlg.RB[0]) rect = s.LockArea;
-        if (dlg.RB[1]) rect = app_.MonitorRect(0);
-        if (dlg.RB[2]) {
-            // An unplugged second monitor leaves nothing to hold the pointer to: set it free.
-            rect = app_.MonitorRect(1);
-            if (!rect) desk.releaseClip();
-        }
-        if (dlg.RB[3] && FollowsFront()) {
-            rect = FrontRect();
-            if (!rect) desk.releaseClip();
-        } else if (dlg.RB[3]) {
-            std::optional<Rect> windowRect = desk.windowRect(s.TargetWindow);
-            app_.ui.processMessages();
-            if (!windowRect) {
-                LoseTarget();
-                return;
-            }
-            if (!desk.isWindowVisible(s.TargetWindow)) {
-                desk.releaseClip();
-                LoseTarget();
-                return;
-            }
-            rect = windowRect;
-        }
+        if (!TickRect(rect)) return;  // the lock went off
         if (rect) {
             Point pointer = HoldClip(*rect);
             Point corner{rect->left - 1, rect->top - 1};
@@ -318,6 +324,44 @@ void TrayForm::Timer1Timer() {
         }
     }
     if (s.PinActive) HoldClip(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
+}
+
+// Each mode only finds its rectangle; the tick applies the clip once. False when the lock went
+// off on the way (its monitor or window is gone).
+bool TrayForm::TickRect(std::optional<Rect>& rect) {
+    LockState& s = app_.state;
+    MainForm& dlg = app_.main;
+    Desktop& desk = app_.desktop;
+    if (MonitorLock) {
+        rect = desk.monitorBounds(*MonitorLock);  // read afresh: a new resolution counts at once
+        if (!rect) LoseMonitor();
+        return rect.has_value();
+    }
+    if (LockKurzor && dlg.RB[0]) rect = s.LockArea;
+    if (dlg.RB[1]) rect = app_.MonitorRect(0);
+    if (dlg.RB[2]) {
+        // An unplugged second monitor leaves nothing to hold the pointer to: set it free.
+        rect = app_.MonitorRect(1);
+        if (!rect) desk.releaseClip();
+    }
+    if (dlg.RB[3] && FollowsFront()) {
+        rect = FrontRect();
+        if (!rect) desk.releaseClip();
+    } else if (dlg.RB[3]) {
+        std::optional<Rect> windowRect = TargetRect(s.TargetWindow);
+        app_.ui.processMessages();
+        if (!windowRect) {
+            LoseTarget();
+            return false;
+        }
+        if (!desk.isWindowVisible(s.TargetWindow)) {
+            desk.releaseClip();
+            LoseTarget();
+            return false;
+        }
+        rect = windowRect;
+    }
+    return true;
 }
 
 // Any other program, a release or the system itself may have reset the clip, so every tick
@@ -366,15 +410,14 @@ bool TrayForm::AdoptFrontWindow() {
 std::optional<Rect> TrayForm::FrontRect() {
     LockState& s = app_.state;
     Desktop& desk = app_.desktop;
-    std::optional<Rect> rect = desk.windowRect(s.TargetWindow);
+    std::optional<Rect> rect = TargetRect(s.TargetWindow);
     bool present = rect && desk.isWindowVisible(s.TargetWindow);
     // A pin's tick with the lock off: the pin's own clip follows, the wait is over.
     if (!LockKurzor) return present ? rect : std::nullopt;
     if (!present) {
-        // Closed or hidden: the lock stays on and waits.
+        // Closed, hidden or (held by its client area) minimised: the lock stays on and waits.
         if (!AdoptFrontWindow()) return std::nullopt;
-        rect = desk.windowRect(s.TargetWindow);
-        return rect;
+        return TargetRect(s.TargetWindow);
     }
     if (!TargetProgramInFront()) return std::nullopt;
     return rect;

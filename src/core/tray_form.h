@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 namespace zorvane {
 
 class App;
+
+// What the tooltip calls the lock on the monitor under the pointer.
+inline constexpr const char* kCurrentMonitorName = "Current monitor";
 
 // The hidden tray form: tray icon, menu, supervision timer.
 class TrayForm {
@@ -30,6 +34,9 @@ public:
     Timer Timer1{125};
     // Moves of the target window, watched while the lock holds the pointer in it.
     WindowEvents TargetEvents;
+    // The lock on the monitor the pointer was on (its device name), which stands in for the
+    // mode's rectangle while it lasts; it ends with the lock.
+    std::optional<std::string> MonitorLock;
 
     void FormCreate();
     void StartLoadSettings();
@@ -76,7 +83,23 @@ public:
 
     void setTooltip(const std::string& text);
 
+    void EndMonitorLock() { MonitorLock.reset(); }
+    // A moment's freedom: while a lock or a pin holds, the pointer is let out for as long as the
+    // key is held down; the tick holds it again once the key is up. The lock itself, its tick
+    // in the menu, the tooltip and the windows stay as they are.
+    void StartFreeMove(uint8_t virtualKey);
+    void EndFreeMove() { freeKey_.reset(); }
+    bool MovingFreely() const { return freeKey_.has_value(); }
+    // The rectangle the Windows application lock holds: the target's frame, or its client area
+    // under "Without title bar and borders"; nothing for a window that is gone or has no client
+    // area to hold (minimised).
+    std::optional<Rect> TargetRect(WindowHandle w);
+
 private:
+    // The monitor of the monitor lock is gone: the pointer is set free.
+    void LoseMonitor();
+    bool TickRect(std::optional<Rect>& rect);
+    std::optional<uint8_t> freeKey_;
     void LoseTarget();
     // Applies the tick's clip unless the system still holds the one the tick applied last;
     // returns where the pointer is then.

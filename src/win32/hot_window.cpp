@@ -9,9 +9,12 @@
 namespace zorvane::win {
 namespace {
 
-constexpr int kClientWidth = 466, kClientHeight = 312;
+// The two rows of the later slots come below the five, in the same spacing; the window grows by
+// them and the buttons move down with its bottom edge.
+constexpr int kRowSpacing = 40, kAddedHeight = 2 * kRowSpacing;
+constexpr int kClientWidth = 466, kClientHeight = 312 + kAddedHeight;
 constexpr int kHeaderHeight = 41;
-constexpr int kRowTops[] = {52, 92, 132, 172, 212};
+constexpr int kRowTops[] = {52, 92, 132, 172, 212, 252, 292};
 constexpr int kLabelRight = 215, kEntryLeft = 227, kEntryWidth = 210, kEntryHeight = 19;
 
 // No control may be IDOK or IDCANCEL: Enter and Esc must not close the window.
@@ -27,7 +30,7 @@ constexpr ButtonPlacement kButtons[] = {
     {kCancel, L"Cancel", 288, 75},
     {kOk, L"OK", 376, 75},
 };
-constexpr int kButtonTop = 271, kButtonHeight = 25;
+constexpr int kButtonTop = 271 + kAddedHeight, kButtonHeight = 25;
 
 }  // namespace
 
@@ -48,7 +51,7 @@ void HotWindow::Layout() {
 
     CentreOnPrimaryScreen(hwnd(), px(kClientWidth), px(kClientHeight));
 
-    // Created in row order, which is the Tab order: slots 1, 3, 4, 2, 5.
+    // Created in row order, which is the Tab order: slots 1, 3, 4, 2, 5, 6, 7.
     for (std::size_t row = 0; row < std::size(kHotkeyRows); ++row) {
         const HotkeyRow& r = kHotkeyRows[row];
         int top = kRowTops[row];

@@ -7,7 +7,7 @@
 
 namespace zorvane::win {
 
-// The Shortcuts window: five hotkey entry controls, "Print Shortcuts", "Cancel" and "OK".
+// The Shortcuts window: a hotkey entry control per slot, "Print Shortcuts", "Cancel" and "OK".
 class HotWindow : public Window {
 public:
     static constexpr wchar_t kClassName[] = L"TFHOT";
@@ -33,7 +33,7 @@ private:
     bool activationPending_ = false;
     UniqueFont font_, boldFont_;
     UniqueBrush panelBrush_;
-    HWND entries_[kHotkeySlotCount] = {};  // HotKey1..HotKey5, by slot
+    HWND entries_[kHotkeySlotCount] = {};  // HotKey1..HotKey7, by slot
     HWND lastFocus_ = nullptr;
 };
 

@@ -48,19 +48,21 @@ private:
 };
 
 WinHotkeys::WinHotkeys() {
-    for (int i = 0; i < 5; ++i) windows_[i] = std::make_unique<SlotWindow>(*this, i + 1);
+    for (int i = 0; i < kHotkeySlotCount; ++i) windows_[i] = std::make_unique<SlotWindow>(*this, i + 1);
 }
 
 WinHotkeys::~WinHotkeys() = default;
 
 bool WinHotkeys::registerHotKey(int slot, uint16_t shortCut) {
-    if (slot < 1 || slot > 5) return false;
+    if (slot < 1 || slot > kHotkeySlotCount) return false;
     return windows_[slot - 1]->Claim(shortCut);
 }
 
 void WinHotkeys::unregisterHotKey(int slot) {
-    if (slot >= 1 && slot <= 5) windows_[slot - 1]->Release();
+    if (slot >= 1 && slot <= kHotkeySlotCount) windows_[slot - 1]->Release();
 }
+
+bool WinHotkeys::isKeyDown(uint8_t virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
 bool IsExtendedKey(uint8_t vk) {
     switch (vk) {

@@ -5,12 +5,13 @@
 #include <functional>
 #include <memory>
 
+#include "core/hot_form.h"
 #include "core/platform.h"
 #include "core/shortcut_text.h"
 
 namespace zorvane::win {
 
-// The five slots' system-wide hotkeys, each registered through a hidden window of its own
+// The slots' system-wide hotkeys, each registered through a hidden window of its own
 // with the identifier 0. Presses arrive as WM_HOTKEY through whatever message loop runs,
 // modal ones included.
 class WinHotkeys : public Hotkeys {
@@ -22,14 +23,15 @@ public:
 
     bool registerHotKey(int slot, uint16_t shortCut) override;
     void unregisterHotKey(int slot) override;
+    bool isKeyDown(uint8_t virtualKey) override;
 
-    // Called on the user-interface thread for each press of a registered slot (1 to 5).
+    // Called on the user-interface thread for each press of a registered slot.
     std::function<void(int slot)> onHotKey;
 
     class SlotWindow;
 
 private:
-    std::array<std::unique_ptr<SlotWindow>, 5> windows_;
+    std::array<std::unique_ptr<SlotWindow>, kHotkeySlotCount> windows_;
 };
 
 // Key names from the current keyboard layout, made distinct so every name reads back to its

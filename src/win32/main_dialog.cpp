@@ -14,7 +14,9 @@ namespace {
 constexpr UINT_PTR kTimer1 = 1;
 constexpr int kClientWidth = 577, kClientHeight = 527;
 
-enum ControlId : int { kRB0 = 100, kRB1, kRB2, kRB3, kRb4, kSetArea, kSelectApp, kOk, kLabel6, kLabel1, kFrontOnly };
+enum ControlId : int {
+    kRB0 = 100, kRB1, kRB2, kRB3, kRb4, kSetArea, kSelectApp, kOk, kLabel6, kLabel1, kFrontOnly, kInner
+};
 
 struct Placement {
     int id;
@@ -31,6 +33,7 @@ constexpr Placement kChecks[] = {
     // like it, and come after every other box in the Tab order: the dialog's own layout and keyboard
     // order stay as they always were.
     {kFrontOnly, L"Only while it is in front", 72, 358, 177, 17},
+    {kInner, L"Without title bar and borders", 273, 358, 201, 17},
 };
 constexpr Placement kButtons[] = {
     {kSetArea, L"Set area", 232, 76, 121, 25},
@@ -78,6 +81,7 @@ void MainDialog::Layout() {
         HWND c = CreateGlyphCheck(hwnd(), p.id, p.text, rectOf(p), false);
         if (p.id == kRb4) rb4_ = c;
         else if (p.id == kFrontOnly) frontOnly_ = c;
+        else if (p.id == kInner) inner_ = c;
         else rb_[p.id - kRB0] = c;
     }
     for (const auto& p : kButtons) CreateFlatButton(hwnd(), p.id, p.text, rectOf(p));
@@ -103,6 +107,7 @@ void MainDialog::Refresh() {
     for (int i = 0; i < 4; ++i) SetChecked(rb_[i], m.RB[static_cast<size_t>(i)]);
     SetChecked(rb4_, m.rb4);
     SetChecked(frontOnly_, m.FrontOnly);
+    SetChecked(inner_, m.Inner);
     ShowWindow(rb_[1], m.rb1Visible ? SW_SHOWNA : SW_HIDE);
     ShowWindow(rb_[2], m.rb2Visible ? SW_SHOWNA : SW_HIDE);
     SetWindowTextW(label6_, Widen(m.Label6).c_str());
@@ -161,6 +166,7 @@ void MainDialog::Command(int id) {
             case kRB3: m.RBClick(id - kRB0); break;
             case kRb4: m.rb4 = IsChecked(rb4_); break;
             case kFrontOnly: m.FrontOnly = IsChecked(frontOnly_); break;
+            case kInner: m.Inner = IsChecked(inner_); break;
             case kSetArea: m.XiButton6Click(); break;
             case kSelectApp: m.XiButton5Click(); break;
             case kOk: m.XiButton4Click(); break;

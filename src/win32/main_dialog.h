@@ -36,7 +36,7 @@ private:
     UniqueFont font_, boldFont_;
     UniqueBrush panelBrush_;
     UniqueBitmap padlock_;
-    HWND rb_[4] = {}, rb4_ = nullptr, frontOnly_ = nullptr, label6_ = nullptr, label1_ = nullptr;
+    HWND rb_[4] = {}, rb4_ = nullptr, frontOnly_ = nullptr, inner_ = nullptr, label6_ = nullptr, label1_ = nullptr;
     UniqueWindow tooltip_;
     // Image100: the first icon of the chosen application's executable.
     std::string iconPath_;

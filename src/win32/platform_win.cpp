@@ -66,6 +66,55 @@ std::optional<Rect> WinDesktop::currentClip() {
     return Rect{r.left, r.top, r.right, r.bottom};
 }
 
+std::optional<Rect> WinDesktop::clientRect(WindowHandle w) {
+    HWND h = ToHwnd(w);
+    RECT r;
+    if (!w || !GetClientRect(h, &r)) return std::nullopt;
+    if (IsIconic(h)) return Rect{};
+    // Client coordinates start at the area's top-left: map both corners to the screen.
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    SetLastError(0);
+    if (!MapWindowPoints(h, nullptr, corners, 2) && GetLastError() != 0) return std::nullopt;
+    return Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+namespace {
+
+std::optional<MONITORINFOEXW> MonitorInfo(HMONITOR monitor) {
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return std::nullopt;
+    return info;
+}
+
+struct NamedMonitor {
+    std::wstring device;
+    std::optional<Rect> bounds;
+};
+
+BOOL CALLBACK FindNamedMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto* wanted = reinterpret_cast<NamedMonitor*>(data);
+    auto info = MonitorInfo(monitor);
+    if (!info || wanted->device != info->szDevice) return TRUE;
+    const RECT& r = info->rcMonitor;
+    wanted->bounds = Rect{r.left, r.top, r.right, r.bottom};
+    return FALSE;
+}
+
+}  // namespace
+
+std::string WinDesktop::monitorDeviceAt(Point p) {
+    auto info = MonitorInfo(MonitorFromPoint(POINT{p.x, p.y}, MONITOR_DEFAULTTONEAREST));
+    return info ? Narrow(info->szDevice) : std::string();
+}
+
+std::optional<Rect> WinDesktop::monitorBounds(const std::string& device) {
+    NamedMonitor wanted{Widen(device), std::nullopt};
+    if (wanted.device.empty()) return std::nullopt;
+    EnumDisplayMonitors(nullptr, nullptr, FindNamedMonitor, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.bounds;
+}
+
 std::optional<Rect> WinDesktop::windowRect(WindowHandle w) {
     RECT r;
     if (!w || !GetWindowRect(ToHwnd(w), &r)) return std::nullopt;

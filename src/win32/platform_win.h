@@ -14,6 +14,9 @@ public:
     void releaseClip() override;
     std::optional<Rect> currentClip() override;
     std::optional<Rect> windowRect(WindowHandle w) override;
+    std::optional<Rect> clientRect(WindowHandle w) override;
+    std::string monitorDeviceAt(Point p) override;
+    std::optional<Rect> monitorBounds(const std::string& device) override;
     bool isWindowVisible(WindowHandle w) override;
     std::string localAppDataFolder() override;
     std::string executablePath() override;

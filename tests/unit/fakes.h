@@ -29,11 +29,17 @@ inline const Rect kSecond{1920, 0, 3200, 1024};
 struct FakeWindow {
     Rect rect;
     bool visible = true;
+    bool minimized = false;  // its client area is then empty
 };
+
+// The client area of a window with the usual frame: a 31-pixel title bar and 8-pixel borders.
+inline Rect ClientOf(const Rect& frame) { return Rect{frame.left + 8, frame.top + 31, frame.right - 8, frame.bottom - 8}; }
 
 class FakeDesktop : public Desktop {
 public:
     std::vector<Rect> monitorList{Rect{0, 0, 1280, 1024}};
+    // The monitors' device names, in the same order; "\\.\DISPLAYn" by position where missing.
+    std::vector<std::string> monitorNames;
     Point pointer{10, 10};
     std::optional<Rect> clip;
     int clipCalls = 0;
@@ -94,6 +100,28 @@ public:
         if (it != windows.end()) return it->second.rect;
         if (system && system->isWindow(w)) return system->window(w).rect;
         return std::nullopt;
+    }
+    std::optional<Rect> clientRect(WindowHandle w) override {
+        auto it = windows.find(w);
+        if (it != windows.end()) return it->second.minimized ? Rect{} : ClientOf(it->second.rect);
+        if (system && system->isWindow(w)) {
+            const FakeTopWindow& t = system->window(w);
+            return t.show == ShowState::Minimized ? Rect{} : ClientOf(t.rect);
+        }
+        return std::nullopt;
+    }
+    std::string monitorDeviceAt(Point p) override {
+        for (std::size_t i = 0; i < monitorList.size(); ++i)
+            if (monitorList[i].contains(p.x, p.y)) return monitorName(i);
+        return monitorList.empty() ? std::string() : monitorName(0);
+    }
+    std::optional<Rect> monitorBounds(const std::string& device) override {
+        for (std::size_t i = 0; i < monitorList.size(); ++i)
+            if (monitorName(i) == device) return monitorList[i];
+        return std::nullopt;
+    }
+    std::string monitorName(std::size_t i) const {
+        return i < monitorNames.size() ? monitorNames[i] : "\\\\.\\DISPLAY" + std::to_string(i + 1);
     }
     bool isWindowVisible(WindowHandle w) override {
         auto it = windows.find(w);
@@ -234,6 +262,7 @@ public:
     std::set<uint16_t> heldElsewhere;    // combinations another program registered first
     std::vector<std::string> log;        // "+slot:combination" and "-slot", in order
     std::function<void(int)> deliver;    // hands a press to the slot's window
+    std::set<uint8_t> keysDown;          // keys the user holds down now
     // A copy of the log that outlives the application, to see what it released at its end.
     std::vector<std::string>* journal = nullptr;
 
@@ -249,6 +278,7 @@ public:
         note("-" + std::to_string(slot));
         registered.erase(slot);
     }
+    bool isKeyDown(uint8_t vk) override { return keysDown.count(vk) != 0; }
     // The user presses a combination: its holder in this program hears it. False when none does.
     bool press(uint16_t key) {
         for (const auto& [slot, held] : registered) {

@@ -15,9 +15,9 @@ protected:
     Harness h;
     HotForm& hot = h.app.hot;
 
-    std::array<TShortCut, 5> registeredKeys() const {
-        std::array<TShortCut, 5> keys{};
-        for (int i = 0; i < 5; ++i) keys[i] = hot.fisHotKey[i].Key();
+    std::array<TShortCut, kHotkeySlotCount> registeredKeys() const {
+        std::array<TShortCut, kHotkeySlotCount> keys{};
+        for (int i = 0; i < kHotkeySlotCount; ++i) keys[i] = hot.fisHotKey[i].Key();
         return keys;
     }
     // "Shortcuts" from the tray menu; `edit` is what the user does in the window.
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(HotkeySlotsTest, NoFileGivesTheDefaultsAndOkWritesThem) {
     h.start();
-    EXPECT_EQ(registeredKeys(), (std::array<TShortCut, 5>{kCtrlAltI, 0, 0, 0, 0}));
+    EXPECT_EQ(registeredKeys(), (std::array<TShortCut, kHotkeySlotCount>{kCtrlAltI, 0, 0, 0, 0}));
     EXPECT_EQ(hot.HotKey, registeredKeys());
     // Only slot 1 holds a combination; an empty slot is never registered.
     EXPECT_EQ(h.hotkeys.log, std::vector<std::string>{"+1:C049"});
@@ -49,7 +49,7 @@ TEST_F(HotkeySlotsTest, NoFileGivesTheDefaultsAndOkWritesThem) {
 TEST_F(HotkeySlotsTest, StoredValuesReadAsTheFileHoldsThem) {
     struct Case {
         const char* file;
-        std::array<TShortCut, 5> keys;
+        std::array<TShortCut, kHotkeySlotCount> keys;
     } cases[] = {
         // An empty value is no shortcut, for slot 1 too; the default is for a missing key.
         {"[Options]\r\nHotKey1=\r\n", {0, 0, 0, 0, 0}},
@@ -98,7 +98,7 @@ TEST_F(HotkeySlotsTest, OkReRegistersOnlyTheChangedSlotsInSlotOrder) {
         f.xig1Click();
     });
     EXPECT_EQ(h.hotkeys.log, (std::vector<std::string>{"-3", "+3:C04B", "+5:C050"}));
-    EXPECT_EQ(registeredKeys(), (std::array<TShortCut, 5>{kCtrlAltI, 0, kCtrlAlt | 'K', kCtrlAlt | 'U', kCtrlAlt | 'P'}));
+    EXPECT_EQ(registeredKeys(), (std::array<TShortCut, kHotkeySlotCount>{kCtrlAltI, 0, kCtrlAlt | 'K', kCtrlAlt | 'U', kCtrlAlt | 'P'}));
     EXPECT_EQ(h.readHotkeys(), "[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey3=Ctrl+Alt+K\r\nHotKey4=Ctrl+Alt+U\r\n"
                                "HotKey2=\r\nHotKey5=Ctrl+Alt+P\r\n");
     EXPECT_TRUE(h.hotkeys.press(kCtrlAlt | 'P'));
@@ -154,7 +154,38 @@ TEST_F(HotkeySlotsTest, BareTypingKeyIsRefusedAtOkAndOnLoad) {
     run.writeHotkeys("[Options]\r\nHotKey1=a\r\nHotKey2=Shift+Space\r\nHotKey3=F9\r\n");
     run.start();
     EXPECT_EQ(run.hotkeys.registered, (std::map<int, uint16_t>{{3, 120}}));
-    EXPECT_EQ(run.app.hot.HotKey, (std::array<TShortCut, 5>{0, 0, 120, 0, 0}));
+    EXPECT_EQ(run.app.hot.HotKey, (std::array<TShortCut, kHotkeySlotCount>{0, 0, 120, 0, 0}));
+}
+
+// Slots 6 and 7 came later: a file without them reads them as none, and OK writes them only once
+// one holds a combination or the file has them already.
+TEST_F(HotkeySlotsTest, LaterSlotsAreNoneUntilUsedAndWrittenOnlyThen) {
+    h.writeHotkeys("[Options]\r\nHotKey1=Ctrl+Alt+I\r\n");
+    h.start();
+    EXPECT_EQ(hot.fisHotKey[5].Key(), 0);
+    EXPECT_EQ(hot.fisHotKey[6].Key(), 0);
+    openShortcuts([](HotForm& f) { f.xig1Click(); });
+    const std::string five = "[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey2=\r\nHotKey3=\r\nHotKey4=\r\nHotKey5=\r\n";
+    EXPECT_EQ(h.readHotkeys(), five);
+
+    openShortcuts([](HotForm& f) {
+        f.HotKey[5] = kCtrlAlt | 'M';
+        f.HotKey[6] = 'F';  // a bare letter: refused as for every slot
+        f.xig1Click();
+    });
+    EXPECT_EQ(h.hotkeys.registered, (std::map<int, uint16_t>{{1, kCtrlAltI}, {6, kCtrlAlt | 'M'}}));
+    EXPECT_EQ(h.readHotkeys(), five + "HotKey6=Ctrl+Alt+M\r\n");
+
+    // Cleared again, the key stays in the file, empty; a new start reads both as none.
+    openShortcuts([](HotForm& f) {
+        f.HotKey[5] = 0;
+        f.xig1Click();
+    });
+    EXPECT_EQ(h.readHotkeys(), five + "HotKey6=\r\n");
+    Harness next;
+    next.writeHotkeys(h.readHotkeys());
+    next.start();
+    EXPECT_EQ(next.hotkeys.registered, (std::map<int, uint16_t>{{1, kCtrlAltI}}));
 }
 
 TEST_F(HotkeySlotsTest, CancelKeepsTheRegistrationsAndTheNextActivationReloads) {
@@ -166,15 +197,15 @@ TEST_F(HotkeySlotsTest, CancelKeepsTheRegistrationsAndTheNextActivationReloads) 
                   f.XiButton4Click();
               }),
               kModalCancel);
-    EXPECT_EQ(registeredKeys(), (std::array<TShortCut, 5>{kCtrlAltI, 0, 0, 0, 0}));
+    EXPECT_EQ(registeredKeys(), (std::array<TShortCut, kHotkeySlotCount>{kCtrlAltI, 0, 0, 0, 0}));
     EXPECT_TRUE(h.hotkeys.log.empty());
     EXPECT_FALSE(std::filesystem::exists(h.hotkeyPath()));
 
     // The file changed meanwhile: the window opens with what it holds, and applies it.
     h.writeHotkeys("[Options]\r\nHotKey2=Ctrl+Alt+G\r\n");
-    std::array<TShortCut, 5> shown{};
+    std::array<TShortCut, kHotkeySlotCount> shown{};
     openShortcuts([&](HotForm& f) { shown = f.HotKey; });
-    EXPECT_EQ(shown, (std::array<TShortCut, 5>{kCtrlAltI, kCtrlAlt | 'G', 0, 0, 0}));
+    EXPECT_EQ(shown, (std::array<TShortCut, kHotkeySlotCount>{kCtrlAltI, kCtrlAlt | 'G', 0, 0, 0}));
     EXPECT_EQ(h.hotkeys.log, std::vector<std::string>{"+2:C047"});
     EXPECT_EQ(hot.modalResult, kModalCancel);  // closed through its close box
 }
@@ -199,12 +230,12 @@ TEST_F(HotkeySlotsTest, TwoSlotsWithOneShortcutAndOneHeldByAnotherProgram) {
     EXPECT_FALSE(h.app.state.PinActive);
 
     // The silent slots keep, show and save their shortcuts.
-    std::array<TShortCut, 5> shown{};
+    std::array<TShortCut, kHotkeySlotCount> shown{};
     openShortcuts([&](HotForm& f) {
         shown = f.HotKey;
         f.xig1Click();
     });
-    EXPECT_EQ(shown, (std::array<TShortCut, 5>{kCtrlAltI, 0, kCtrlAltI, 0, kCtrlAlt | 'P'}));
+    EXPECT_EQ(shown, (std::array<TShortCut, kHotkeySlotCount>{kCtrlAltI, 0, kCtrlAltI, 0, kCtrlAlt | 'P'}));
     EXPECT_EQ(h.readHotkeys(), "[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey3=Ctrl+Alt+I\r\nHotKey5=Ctrl+Alt+P\r\n"
                                "HotKey2=\r\nHotKey4=\r\n");
 }
@@ -244,7 +275,7 @@ TEST_F(HotkeySlotsTest, ShortcutTextTheFileCannotHoldIsNotWritten) {
                                "HotKey5=Ctrl+Alt+P\r\n");
     // The next activation goes back to the file.
     openShortcuts([](HotForm&) {});
-    EXPECT_EQ(registeredKeys(), (std::array<TShortCut, 5>{kCtrlAltI, kCtrlAlt | 'S', 0, 0, kCtrlAlt | 'P'}));
+    EXPECT_EQ(registeredKeys(), (std::array<TShortCut, kHotkeySlotCount>{kCtrlAltI, kCtrlAlt | 'S', 0, 0, kCtrlAlt | 'P'}));
 }
 
 TEST_F(HotkeySlotsTest, MenuShowsTheRegisteredShortcutsOfSlotsOneAndTwo) {

@@ -80,6 +80,20 @@ TEST_F(ShortcutSheetTest, RegisteredShortcutsArePrintedNotUnconfirmedEdits) {
     EXPECT_EQ(lines[12], "  Shift+Ctrl+F24 : Lock/Unlock Cursor to Current Position  ");
 }
 
+TEST_F(ShortcutSheetTest, LaterSlotsGetTheirLinesOnceOneIsUsed) {
+    h.ui.onShortcuts = [](HotForm& f) {
+        f.HotKey[6] = kCtrlBit | kAltBit | 'F';
+        f.xig1Click();
+    };
+    h.app.tray.Shortcuts1Click();
+    printFromWindow();
+    std::vector<std::string> want = kDefaultSheet;
+    want.insert(want.end() - 2, {" ", "  None : Lock Cursor to Current Monitor ", " ",
+                                 "  Ctrl+Alt+F : Move freely while held "});
+    EXPECT_EQ(hot.Memo1, want);
+    EXPECT_EQ(h.printer.texts(), want);
+}
+
 TEST_F(ShortcutSheetTest, CancelledPrinterSetupPrintsNothing) {
     h.printer.setupAnswer = false;
     printFromWindow();
