@@ -741,6 +741,10 @@ class Scenario:
                                   int(cid), _opt_int(state)))
         return result
 
+    def client_rect(self, hwnd: int) -> Rect:
+        """A window's client area in screen pixels (Windows coordinates)."""
+        return Rect(*map(int, self.probe("client", f"{hwnd:x}").split()))
+
     def enabled(self, hwnd: int) -> bool:
         """Whether the window takes input (a modal window of its program disables it)."""
         return self.probe("enabled", f"{hwnd:x}").strip() == "1"

@@ -116,7 +116,7 @@ def test_left_off_the_lock_holds_whatever_is_in_front(scenario):
 
 @pytest.mark.parametrize("dpi", [96, 144])
 def test_the_option_leaves_the_dialogs_own_layout_and_keys_alone(scenario, dpi):
-    """The option sits under the path and last in the Tab order: "Windows application" still
+    """The options sit under the path and last in the Tab order: "Windows application" still
     hands the keyboard to the unlock-button box, which is where it always was."""
     sc = scenario
     if dpi != 96:
@@ -136,14 +136,18 @@ def test_the_option_leaves_the_dialogs_own_layout_and_keys_alone(scenario, dpi):
     assert (rb4.left - rb0.left, rb4.top - rb0.top) == (0, scaled(412 - 80))
     assert (front.left - rb0.left, front.top - rb0.top) == (scaled(72 - 56), scaled(358 - 80))
     assert front.bottom - rb0.top <= scaled(377 - 80)
+    # "Without title bar and borders" beside it in the same row, clear of it.
+    inner = kids[z.INNER_ID].rect
+    assert kids[z.INNER_ID].text == "Without title bar and borders"
+    assert inner.top == front.top and inner.left > front.right
 
     # One monitor: "Monitor 2" is hidden and skipped.
     _poll(lambda: z.focused_id(sc), 10, 0.1, "the focus on \"User defined \"",
           until=lambda focus: focus == z.RB0_ID)
     order = [z.RB0_ID]
-    for _ in range(5):
+    for _ in range(6):
         sc.key("Tab")
         order.append(_poll(lambda: z.focused_id(sc), 5, 0.05, f"the focus to leave control {order[-1]}",
                            until=lambda focus: focus not in (None, order[-1])))
-    assert order == [z.RB0_ID, z.RB0_ID + 1, z.RB0_ID + 3, z.RB4_ID, z.FRONT_ONLY_ID, z.RB0_ID]
+    assert order == [z.RB0_ID, z.RB0_ID + 1, z.RB0_ID + 3, z.RB4_ID, z.FRONT_ONLY_ID, z.INNER_ID, z.RB0_ID]
     sc.screenshot(sc.dir / f"dialog-{dpi}.png")

@@ -245,7 +245,8 @@ from typing import NamedTuple  # noqa: E402
 
 MODE_BOXES = ("User defined ", "Monitor 1", "Monitor 2", "Windows application")
 LABEL1_ID = 109  # the dialog's path label (Label1)
-RB0_ID, RB4_ID, FRONT_ONLY_ID = 100, 104, 110  # "User defined ", the unlock-button box, "Only while it is in front"
+# "User defined ", the unlock-button box, "Only while it is in front", "Without title bar and borders"
+RB0_ID, RB4_ID, FRONT_ONLY_ID, INNER_ID = 100, 104, 110, 111
 CARD_TITLE, CARD_PATH, CARD_STATE, CARD_HIGHLIGHT, CARD_FOLDER = 1, 2, 3, 4, 5  # control ids in a card
 
 

@@ -283,6 +283,17 @@ int cmdForeground() {
 }
 
 // The text a window holds behind WM_GETTEXT: for a tooltip window, the tip it shows.
+// The client area of a window in screen pixels: left top right bottom.
+int cmdClient(HWND h) {
+    RECT r;
+    if (!IsWindow(h) || !GetClientRect(h, &r)) return 1;
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    MapWindowPoints(h, nullptr, corners, 2);
+    emit(std::to_string(corners[0].x) + " " + std::to_string(corners[0].y) + " " + std::to_string(corners[1].x) + " " +
+         std::to_string(corners[1].y));
+    return 0;
+}
+
 int cmdEnabled(HWND h) {
     if (!IsWindow(h)) return 1;
     emit(IsWindowEnabled(h) ? "1" : "0");
@@ -423,7 +434,7 @@ int usage() {
         "       probe wait CLASS|- TITLE|- TIMEOUT_MS [gone] [hidden]   (hidden: also hidden windows)\n"
         "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
         "       probe ping CLASS|- TITLE|- TIMEOUT_MS   (round trip of a message to the window, ms)\n"
-        "       probe children HWND | layered HWND | text HWND | enabled HWND\n"
+        "       probe children HWND | layered HWND | text HWND | enabled HWND | client HWND\n"
         "       probe findtext X Y W H FACE HEIGHT FG BG TEXT [bold]   (FG, BG: RRGGBB)\n"
         "       probe clipto L T R B | clipto none   (changes the clip as another program would)\n",
         stderr);
@@ -467,6 +478,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
     if (cmd == L"text" && argc == 3) return cmdText(parseHandle(argv[2]));
     if (cmd == L"enabled" && argc == 3) return cmdEnabled(parseHandle(argv[2]));
+    if (cmd == L"client" && argc == 3) return cmdClient(parseHandle(argv[2]));
     if (cmd == L"findtext" && (argc == 11 || (argc == 12 && std::wcscmp(argv[11], L"bold") == 0)))
         return cmdFindText(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), argv[6], _wtoi(argv[7]),
                            parseColor(argv[8]), parseColor(argv[9]), argv[10], argc == 12 ? FW_BOLD : FW_NORMAL);

@@ -1,0 +1,84 @@
+"""The opt-in locks for games and many monitors, the real exe under Wine: the window's client
+area instead of its frame, the monitor under the pointer (hotkey slot 6) on a real two-monitor X
+server, and a moment's freedom while slot 7's key is held down."""
+
+from __future__ import annotations
+
+import pytest
+
+import zorvane as z
+from fixture_app import Fixture
+from harness import Rect
+
+INNER = "Without title bar and borders"
+AREA = Rect(300, 200, 900, 700)
+
+
+def test_window_lock_holds_the_client_area_and_follows_a_move(scenario):
+    sc = scenario
+    apps = Fixture(sc, [("Game", Rect(200, 150, 700, 550))])
+    z.start(sc)
+    z.open_picker(sc)
+    card = next(c for c in z.picker_cards(sc) if c.title == "GAME")
+    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))
+    sc.wait_gone("TFselectWindow")
+    z.click_control(sc, "Tfmain", INNER)
+    z.click_control(sc, "Tfmain", "OK")
+    sc.wait_gone("Tfmain")
+    assert sc.read_ini()["App"] == {"inner": "1"}
+    z.menu(sc, z.LOCK)
+
+    game = sc.wait_window(title="Game")
+    client = sc.client_rect(game.hwnd)
+    assert client.top > game.rect.top + 10  # below the title bar: not the frame
+    z.wait_clip(sc, client)
+    assert z.pointer_after_move(sc, 100, 100) == (client.left, client.top)
+    apps.command("move 0 500 300")
+    moved = sc.client_rect(game.hwnd)
+    assert moved != client
+    z.wait_clip(sc, moved)
+    assert z.pointer_after_move(sc, 1270, 1000) == (moved.right - 1, moved.bottom - 1)
+
+
+@pytest.mark.layout("dual")
+def test_slot_6_holds_the_monitor_under_the_pointer(scenario):
+    sc = scenario
+    sc.write_ini({"Options": {"HotKey6": "Ctrl+Alt+M"}}, sc.settings_dir() / "Zorvane.set")
+    z.start(sc)
+    first, second = sc.monitors()
+    free = z.screen_rect(sc)
+    sc.xfocus()
+
+    sc.mouse_move_win(second.left + 300, second.top + 300)
+    sc.key("ctrl+alt+m")
+    z.wait_clip(sc, second)
+    assert z.pointer_after_move(sc, 100, 100) == (second.left, 100)
+    sc.key("ctrl+alt+m")  # again: free
+    z.wait_clip(sc, free)
+    assert z.pointer_after_move(sc, 100, 100) == (100, 100)
+
+    sc.key("ctrl+alt+m")  # now on the first monitor
+    z.wait_clip(sc, first)
+    assert z.pointer_after_move(sc, second.left + 300, 300) == (first.right - 1, 300)
+    sc.key("ctrl+alt+i")  # any other unlock ends it
+    z.wait_clip(sc, free)
+    assert z.pointer_after_move(sc, second.left + 300, 300) == (second.left + 300, 300)
+
+
+def test_slot_7_lets_the_pointer_out_while_its_key_is_held(scenario):
+    sc = scenario
+    sc.write_ini({"Options": {"HotKey7": "Ctrl+Alt+F"}}, sc.settings_dir() / "Zorvane.set")
+    z.start(sc, {"Xy": {"x1": AREA.left, "y1": AREA.top, "x2": AREA.right, "y2": AREA.bottom},
+                 "General": {"GoGo": 0}, "Config": {"autostart": 1}})
+    z.wait_clip(sc, AREA)
+    free = z.screen_rect(sc)
+    for _ in range(2):
+        sc.mouse_move_win(600, 400)
+        sc.xdotool("keydown", "ctrl+alt+f")
+        z.wait_clip(sc, free)
+        assert z.pointer_after_move(sc, 1100, 900) == (1100, 900)
+        # Still held a while later: the ticks leave it free.
+        z.clip_holds(sc, free)
+        sc.xdotool("keyup", "ctrl+alt+f")
+        z.wait_clip(sc, AREA)
+        assert z.pointer_after_move(sc, 1100, 900) == (AREA.right - 1, AREA.bottom - 1)
