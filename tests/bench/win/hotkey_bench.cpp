@@ -1,6 +1,7 @@
 // Time from a hotkey press to the pointer clip, with Zorvane running in the same desktop and
 // holding Ctrl+Alt+I for its lock toggle in the User defined mode: presses the combination through
 // the system's input queue and waits until the clip changes, alternately locking and unlocking.
+// With "free", the time from letting go of "Move freely while held" to the clip instead.
 // Run under Wine by hotkey_wine_bench.py.
 //
 // Budget: a hotkey reaches the clip within one supervision tick, 125 ms, both ways. Unlocking
@@ -15,23 +16,29 @@
 
 namespace {
 
-void Press(std::initializer_list<WORD> keys) {
+void Send(std::initializer_list<WORD> keys, bool down, bool up) {
     std::vector<INPUT> input;
-    for (WORD k : keys) {
-        INPUT down{};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = k;
-        input.push_back(down);
+    if (down) {
+        for (WORD k : keys) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = k;
+            input.push_back(in);
+        }
     }
-    for (auto it = keys.end(); it != keys.begin();) {
-        INPUT up{};
-        up.type = INPUT_KEYBOARD;
-        up.ki.wVk = *--it;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        input.push_back(up);
+    if (up) {
+        for (auto it = keys.end(); it != keys.begin();) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = *--it;
+            in.ki.dwFlags = KEYEVENTF_KEYUP;
+            input.push_back(in);
+        }
     }
     SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
 }
+
+void Press(std::initializer_list<WORD> keys) { Send(keys, true, true); }
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -53,8 +60,54 @@ double Report(const char* what, std::vector<double>& v) {
 
 }  // namespace
 
+// Until the clip is `want` (or, with `differ`, anything but it); false after 2 s. `ms` is the time
+// since `t0` when it was seen.
+bool WaitClip(const RECT& want, bool differ, const LARGE_INTEGER& t0, const LARGE_INTEGER& freq, double& ms) {
+    RECT now;
+    LARGE_INTEGER t1;
+    for (;;) {
+        GetClipCursor(&now);
+        QueryPerformanceCounter(&t1);
+        ms = Millis(t0, t1, freq);
+        if (SameRect(now, want) != differ) return true;
+        if (ms >= 2000) return false;
+        Sleep(1);
+    }
+}
+
+// "Move freely while held" on Ctrl+Alt+F with the area locked: the key held until the clip is
+// freed, then let go; the time from letting go to the area's clip. Budget: one tick, 125 ms.
+int FreeMove(int rounds, const LARGE_INTEGER& freq) {
+    RECT area;
+    GetClipCursor(&area);
+    std::vector<double> heldMs;
+    for (int i = 0; i < rounds; ++i) {
+        LARGE_INTEGER t0;
+        double ms = 0;
+        QueryPerformanceCounter(&t0);
+        Send({VK_CONTROL, VK_MENU, 'F'}, true, false);
+        if (!WaitClip(area, true, t0, freq, ms)) {
+            std::printf("round %d: the key did not free the pointer within 2 s\n", i + 1);
+            return 2;
+        }
+        Sleep(300);  // held across a few ticks
+        QueryPerformanceCounter(&t0);
+        Send({VK_CONTROL, VK_MENU, 'F'}, false, true);
+        if (!WaitClip(area, false, t0, freq, ms)) {
+            std::printf("round %d: the area was not held again within 2 s\n", i + 1);
+            return 2;
+        }
+        heldMs.push_back(ms);
+        Sleep(100);
+    }
+    double worst = Report("key let go to clip   ", heldMs);
+    std::printf("budget: held again within 125 ms\n");
+    return worst <= 125.0 ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv) {
     const int presses = argc > 1 ? _wtoi(argv[1]) : 40;
+    const bool freeMove = argc > 2 && lstrcmpW(argv[2], L"free") == 0;
     const bool verbose = std::getenv("HOTKEY_BENCH_VERBOSE") != nullptr;
     LARGE_INTEGER freq;
     QueryPerformanceFrequency(&freq);
@@ -65,6 +118,7 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 0; i < 200 && (GetClipCursor(&clip), clip.right <= clip.left); ++i) Sleep(10);
     Press({VK_SHIFT});
     Sleep(300);
+    if (freeMove) return FreeMove(presses, freq);
 
     std::vector<double> lockMs, unlockMs;
     for (int i = 0; i < presses; ++i) {
