@@ -4,6 +4,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "fakes.h"
 
@@ -351,6 +353,93 @@ TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
     IniFile f(unreadable, path);
     EXPECT_THROW(f.WriteInteger("Config", "Mark", 1), SettingsWriteError);
     EXPECT_EQ(contents(), old);
+}
+
+// A read that fails part-way (a network drive that drops, a bad sector) is a failed read: the
+// file is never replaced by the part that was read plus one key.
+TEST_F(IniFileTest, FileThatFailsPartWayIsNeverWrittenOver) {
+    std::string old = "[Xy]\r\nx1=5\r\nx2=900\r\n[General]\r\nGoGo=0\r\n";
+    old += "[Big]\r\n" + std::string(6000, 'z') + "\r\n[Config]\r\nMark=1\r\n";
+    const std::size_t cuts[] = {0, 12, 4096, 5000, old.size()};
+    for (std::size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        seed(old);
+        fs.readFailsAfter = cut;
+        EXPECT_THROW(ini().WriteInteger("Config", "Blur", 1), SettingsWriteError);
+        EXPECT_EQ(contents(), old);
+        // Unreadable, it reads as defaults.
+        EXPECT_EQ(ini().ReadInteger("Xy", "x1", 77), 77);
+    }
+    fs.readFailsAfter.reset();
+    EXPECT_TRUE(ini().WriteInteger("Config", "Blur", 1));
+    EXPECT_EQ(ini().ReadInteger("Xy", "x1", 77), 5);
+    EXPECT_EQ(ini().ReadInteger("Config", "Mark", 0), 1);
+}
+
+// What an earlier run, a crash or another tool left beside the file never blocks a save: the
+// new copy takes a name nothing holds, and the leftovers stay as they are.
+TEST_F(IniFileTest, LeftoversBesideTheFileDoNotBlockSaving) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> folders, readOnlyFiles;
+    } cases[] = {
+        {"folder Zorvane.cfg.tmp", {"Zorvane.cfg.tmp"}, {}},
+        {"read-only file Zorvane.cfg.tmp", {}, {"Zorvane.cfg.tmp"}},
+        {"the first new names taken", {"Zorvane.cfg.1.tmp"}, {"Zorvane.cfg.2.tmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        for (const auto& f : c.folders) std::filesystem::create_directory(dir.path() + "/" + f);
+        for (const auto& f : c.readOnlyFiles) {
+            std::ofstream(dir.path() + "/" + f) << "left";
+            std::filesystem::permissions(dir.path() + "/" + f, std::filesystem::perms::owner_read);
+        }
+        std::ofstream(dir.path() + "/Zorvane.cfg") << "[Xy]\r\nx1=5\r\n";
+        IniFile f(fs, dir.path() + "\\Zorvane.cfg");
+        EXPECT_TRUE(f.WriteInteger("Config", "Mark", 1));
+        EXPECT_EQ(f.ReadInteger("Config", "Mark", 0), 1);
+        EXPECT_EQ(f.ReadInteger("Xy", "x1", 0), 5);
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename());
+        std::set<std::string> expected{"Zorvane.cfg"};
+        expected.insert(c.folders.begin(), c.folders.end());
+        expected.insert(c.readOnlyFiles.begin(), c.readOnlyFiles.end());
+        EXPECT_EQ(names, expected);
+        for (const auto& f : c.folders) EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/" + f));
+        for (const auto& f : c.readOnlyFiles) {
+            std::ifstream in(dir.path() + "/" + f);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "left");
+        }
+    }
+}
+
+// Settings kept elsewhere (a synced folder) through a symbolic link: the save changes the file
+// the link leads to, and the link stays.
+TEST_F(IniFileTest, SettingsFileThatIsALinkStaysALink) {
+    struct Case {
+        const char* name;
+        bool relative;
+    } cases[] = {{"absolute link", false}, {"relative link", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::filesystem::create_directories(dir.path() + "/settings");
+        std::filesystem::create_directories(dir.path() + "/synced");
+        const std::string target = dir.path() + "/synced/zorvane.ini";
+        std::ofstream(target) << "[Xy]\r\nx1=5\r\n";
+        const std::string link = dir.path() + "/settings/Zorvane.cfg";
+        std::filesystem::create_symlink(c.relative ? "../synced/zorvane.ini" : target, link);
+
+        IniFile f(fs, dir.path() + "\\settings\\Zorvane.cfg");
+        EXPECT_TRUE(f.WriteInteger("Config", "Mark", 1));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        std::ifstream in(target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Xy]\r\nx1=5\r\n[Config]\r\nMark=1\r\n");
+        // Nothing left behind in either folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/settings"), {}), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/synced"), {}), 1);
+    }
 }
 
 }  // namespace
