@@ -108,6 +108,16 @@ bool FileCanHold(const std::string& section, const std::string& key, const std::
     return true;
 }
 
+// Notepad's "UTF-8 with BOM" starts the file with these; they are no part of the first line.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The file's text without a leading byte-order mark; `hadBom` says whether there was one.
+std::string_view WithoutBom(std::string_view text, bool* hadBom = nullptr) {
+    bool bom = text.starts_with(kUtf8Bom);
+    if (hadBom) *hadBom = bom;
+    return bom ? text.substr(kUtf8Bom.size()) : text;
+}
+
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The value as a read of kMaxValueLength bytes leaves it. UTF-8 text drops the whole
@@ -159,7 +169,7 @@ std::optional<int32_t> ParseProfileInteger(const std::string& text) {
 std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) {
     auto text = fs_.read(path_);
     if (!text) return std::nullopt;
-    auto lines = SplitLines(*text);
+    auto lines = SplitLines(WithoutBom(*text));
     Location loc = Locate(lines, section, key);
     if (!loc.keyLine) return std::nullopt;
     std::string value(Trim(ParseKeyLine(lines[*loc.keyLine])->value));
@@ -190,7 +200,8 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
     std::optional<std::string> current = fs_.read(path_);
     // A file that is there but cannot be read must not be replaced by one holding a single key.
     if (!current && fs_.exists(path_)) throw SettingsWriteError(path_);
-    std::string old = current.value_or("");
+    bool hadBom = false;
+    std::string_view old = WithoutBom(current ? std::string_view(*current) : std::string_view(), &hadBom);
     auto views = SplitLines(old);
     Location loc = Locate(views, section, key);
     std::vector<std::string> lines(views.begin(), views.end());
@@ -202,7 +213,9 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
         lines.push_back("[" + section + "]");
         lines.push_back(key + "=" + value);
     }
-    if (!fs_.replace(path_, JoinLines(lines))) throw SettingsWriteError(path_);
+    // The mark stays: the file keeps the encoding its editor gave it.
+    std::string text = hadBom ? std::string(kUtf8Bom) + JoinLines(lines) : JoinLines(lines);
+    if (!fs_.replace(path_, text)) throw SettingsWriteError(path_);
     return true;
 }
 

@@ -99,7 +99,10 @@ std::string Name(FuzzedDataProvider& in, const std::vector<std::string>& known) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     MemoryFile file;
-    if (in.ConsumeIntegralInRange(0, 7) != 0) file.content = in.ConsumeRandomLengthString(size);
+    // No file, a file, or now and then one as Notepad saves "UTF-8 with BOM".
+    int shape = in.ConsumeIntegralInRange(0, 7);
+    if (shape != 0) file.content = in.ConsumeRandomLengthString(size);
+    if (shape == 7) file.content->insert(0, kBom);
     IniFile ini(file, "fuzz.ini");
 
     IniKeys now = ReadIniKeys(file.content.value_or(""));
@@ -131,6 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             continue;
         }
         IniKeys after = ReadIniKeys(file.content.value_or(""));
+        // The byte-order mark is kept where there was one, and none is added.
+        auto hasBom = [](const std::optional<std::string>& t) { return t && t->starts_with(kBom); };
+        FUZZ_CHECK(hasBom(file.content) == hasBom(old));
         // The key holds the value, its own blanks aside; the read gives it back.
         const std::string* stored = FindKey(after, section, key);
         FUZZ_CHECK(stored && *stored == Trimmed(value));

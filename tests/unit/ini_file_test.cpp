@@ -70,6 +70,8 @@ TEST_F(IniFileTest, ReadIntegerFollowsProfileConventions) {
         {"; x1=8\r\n[Xy]\r\n;x1=9\r\n", "Xy", "x1", -99},
         // Bare line feeds read as well.
         {"[Xy]\nx2=1\nx1=11\n", "Xy", "x1", 11},
+        // Saved by Notepad as "UTF-8 with BOM": the mark is no part of the first section's name.
+        {"\xEF\xBB\xBF[Xy]\r\nx1=12\r\n", "Xy", "x1", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -256,6 +258,8 @@ TEST_F(IniFileTest, WritesReplaceInPlaceOrAppendWithinSection) {
         {"appends a missing section at the end", "[Config]\r\nMark=0\r\n", "Display", "DisplayOptions", "1",
          "[Config]\r\nMark=0\r\n[Display]\r\nDisplayOptions=1\r\n"},
         {"creates the file", "", "Xy", "x1", "-1280", "[Xy]\r\nx1=-1280\r\n"},
+        {"finds the first section after a byte-order mark and keeps the mark",
+         "\xEF\xBB\xBF[Config]\r\nMark=0\r\n", "Config", "Mark", "1", "\xEF\xBB\xBF[Config]\r\nMark=1\r\n"},
         {"keeps comments and unknown lines", "; kept\r\n[Xy]\r\nnoise\r\nx1=1\r\n[Other]\r\nx1=9\r\n", "Xy",
          "x1", "2", "; kept\r\n[Xy]\r\nnoise\r\nx1=2\r\n[Other]\r\nx1=9\r\n"},
     };
