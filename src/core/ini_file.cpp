@@ -130,7 +130,15 @@ void CutToReadLength(std::string& value, ValueText text) {
     value.resize(cut);
 }
 
+bool IsQuoted(std::string_view value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
 }  // namespace
+
+bool ReadsBackWhole(const std::string& value) {
+    return value.size() <= kMaxWholeValueLength && !BlankAtEnd(value) && !IsQuoted(value);
+}
 
 std::optional<int32_t> ParseProfileInteger(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -166,24 +174,24 @@ std::optional<int32_t> ParseProfileInteger(const std::string& text) {
     return static_cast<int32_t>(result);
 }
 
-std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) {
+std::optional<IniFile::Found> IniFile::find(const std::string& section, const std::string& key) {
     auto text = fs_.read(path_);
     if (!text) return std::nullopt;
     auto lines = SplitLines(WithoutBom(*text));
     Location loc = Locate(lines, section, key);
     if (!loc.keyLine) return std::nullopt;
     std::string value(Trim(ParseKeyLine(lines[*loc.keyLine])->value));
+    bool whole = value.size() <= kMaxWholeValueLength;
     CutToReadLength(value, text_);
     // The profile API drops one pair of enclosing quotes.
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return value;
+    if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
+    return Found{std::move(value), whole};
 }
 
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) {
-    auto text = find(section, key);
-    if (!text) return def;
-    return ParseProfileInteger(*text).value_or(def);
+    auto found = find(section, key);
+    if (!found) return def;
+    return ParseProfileInteger(found->text).value_or(def);
 }
 
 bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) {
@@ -191,7 +199,14 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
-    return find(section, key).value_or(def);
+    auto found = find(section, key);
+    return found ? found->text : def;
+}
+
+std::optional<std::string> IniFile::ReadWholeString(const std::string& section, const std::string& key) {
+    auto found = find(section, key);
+    if (!found || !found->whole) return std::nullopt;
+    return found->text;
 }
 
 bool IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {

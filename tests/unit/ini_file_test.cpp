@@ -446,5 +446,56 @@ TEST_F(IniFileTest, SettingsFileThatIsALinkStaysALink) {
     }
 }
 
+// What must match exactly (a program's path) is taken only when the file surely holds it whole:
+// a value that fills the read's buffer may have been cut.
+TEST_F(IniFileTest, WholeReadTakesOnlyWhatCannotHaveBeenCut) {
+    const std::string e2 = "\xC3\xA9";  // é
+    struct Case {
+        const char* name;
+        std::string stored;
+        bool whole;
+    } cases[] = {
+        {"short", "C:\\Games\\racer.exe", true},
+        {"one byte short of the read's length", std::string(2046, 'a'), true},
+        {"quoted, one byte short", "\"" + std::string(2044, 'a') + "\"", true},
+        {"the read's full length", std::string(2047, 'a'), false},
+        {"one byte longer", std::string(2048, 'a'), false},
+        {"cut before a character, shorter after the cut", std::string(2046, 'a') + e2 + "b", false},
+        {"much longer", std::string(5000, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seed("[App]\r\nExe=" + c.stored + "\r\n");
+        std::optional<std::string> got = ini().ReadWholeString("App", "Exe");
+        EXPECT_EQ(got.has_value(), c.whole);
+        if (got) {
+            EXPECT_EQ(*got, ini().ReadString("App", "Exe", "x"));
+        }
+    }
+    EXPECT_EQ(ini().ReadWholeString("App", "Missing"), std::nullopt);
+}
+
+TEST(ReadsBackWhole, OnlyWhatAReadGivesBackUnchanged) {
+    struct Case {
+        std::string value;
+        bool whole;
+    } cases[] = {
+        {"C:\\Program Files\\Racer\\racer.exe", true},
+        {"", true},
+        {std::string(kMaxWholeValueLength, 'a'), true},
+        {std::string(kMaxValueLength, 'a'), false},
+        {std::string(3000, 'a'), false},
+        {" C:\\x.exe", false},
+        {"C:\\x.exe\t", false},
+        {"\"C:\\x.exe\"", false},
+        {"'C:\\x.exe'", false},
+        {"C:\\it's.exe", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 40));
+        EXPECT_EQ(ReadsBackWhole(c.value), c.whole);
+    }
+}
+
 }  // namespace
 }  // namespace zorvane::testing
