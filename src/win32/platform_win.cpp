@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "handles.h"
+#include "native_path_win.h"
 #include "system_functions.h"
 #include "text.h"
 #include "window_system_win.h"
@@ -177,7 +178,7 @@ void WinShell::openAddress(const std::string& address) {
 
 bool WinShell::openFolderAndSelect(const std::string& path) {
     EnterApartment();
-    UniqueItemList item(ILCreateFromPathW(Widen(path).c_str()));
+    UniqueItemList item(ILCreateFromPathW(PathToOpen(path).c_str()));
     if (!item) return false;
     return SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0) == S_OK;
 }
