@@ -77,7 +77,10 @@ public:
         if (MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return Succeeded();
         StepResult failed = LastCallFailed();
-        if (failed.error == ERROR_SHARING_VIOLATION) failed.kind = StepResult::Busy;
+        // A program that has either file open (a scanner looking at the new copy, an indexer
+        // reading the old one) makes the move fail with one of these until it lets go.
+        if (failed.error == ERROR_SHARING_VIOLATION || failed.error == ERROR_ACCESS_DENIED)
+            failed.kind = StepResult::Busy;
         return failed;
     }
 
