@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace zorvane {
 
@@ -16,20 +17,75 @@ std::string ModeName(int mode) {
 }
 
 namespace {
-// The address starts with a lower-case scheme prefix, in any case, and goes on after it.
-bool HasScheme(const std::string& address, const std::string& prefix) {
-    if (address.size() <= prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsUnreserved(char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+bool IsSubDelim(char c) { return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos; }
+
+// Every character is one a URI may hold, and each "%" starts an escape of two hex digits. This
+// keeps out blanks, control characters, quotes, "<", ">", "\\", "^", "`", "{", "|", "}" and
+// everything beyond ASCII: the browser gets the address on its command line.
+bool OnlyUriCharacters(std::string_view s, std::string_view alsoAllowed) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '%') {
+            if (i + 2 >= s.size() || !IsHexDigit(s[i + 1]) || !IsHexDigit(s[i + 2])) return false;
+            i += 2;
+        } else if (!IsUnreserved(c) && !IsSubDelim(c) && alsoAllowed.find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
     return true;
 }
+
+// "//" authority: [user "@"] host [":" port], the host a name or a bracketed IPv6 literal.
+bool WellFormedAuthority(std::string_view authority) {
+    std::size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) {
+        if (!OnlyUriCharacters(authority.substr(0, at), ":")) return false;
+        authority.remove_prefix(at + 1);
+    }
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        std::size_t close = authority.find(']');
+        if (close == std::string_view::npos || close == 1) return false;
+        if (!OnlyUriCharacters(authority.substr(1, close - 1), ":")) return false;
+        authority.remove_prefix(close + 1);
+        if (!authority.empty() && authority.front() != ':') return false;
+        port = authority.empty() ? authority : authority.substr(1);
+    } else {
+        std::size_t colon = authority.find(':');
+        std::string_view host = authority.substr(0, colon);
+        if (host.empty() || !OnlyUriCharacters(host, "")) return false;
+        if (colon != std::string_view::npos) port = authority.substr(colon + 1);
+    }
+    for (char c : port)
+        if (!IsDigit(c)) return false;
+    return true;
+}
+
+// "scheme://" with a well-formed authority, then path, query and fragment of URI characters.
+bool IsWellFormedAddress(std::string_view address, std::string_view scheme) {
+    if (address.size() < scheme.size() + 3) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
+    if (address.substr(scheme.size(), 3) != "://") return false;
+    std::string_view rest = address.substr(scheme.size() + 3);
+    std::size_t end = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, end);
+    std::string_view tail = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+    return WellFormedAuthority(authority) && OnlyUriCharacters(tail, ":/?#[]@");
+}
+
 }  // namespace
 
 bool IsWebAddress(const std::string& address) {
-    return HasScheme(address, "https://") || HasScheme(address, "http://");
+    return IsWellFormedAddress(address, "https") || IsWellFormedAddress(address, "http");
 }
 
-bool IsHttpsAddress(const std::string& address) { return HasScheme(address, "https://"); }
+bool IsHttpsAddress(const std::string& address) { return IsWellFormedAddress(address, "https"); }
 
 std::string MakeSettingsDir(const std::string& base, FileSystem& fs, int32_t& diagCode) {
     std::string dir = base;

@@ -68,9 +68,13 @@ struct Links {
 
 std::string ModeName(int mode);  // "User defined", "Monitor 1", ...; empty outside 0..3
 
-// An http or https address, the only kind the website item opens.
+// A well-formed http or https address, the only kind the website item and the catalogue's
+// links open: "scheme://", a host, and nothing a URI may not hold (no blank, quote, control
+// character, "<", ">", "\\", "^", "`", "{", "|", "}", no bare "%"), so the browser's command
+// line gets one address and nothing else.
 bool IsWebAddress(const std::string& address);
-// The only kind of address the catalogue is fetched from: its server's certificate is checked.
+// The only kind of address the catalogue is fetched from: a well-formed https address, whose
+// server's certificate is checked.
 bool IsHttpsAddress(const std::string& address);
 
 // What the picker and the highlight window need, met by the views and the desktop.

@@ -9,10 +9,11 @@ namespace zorvane {
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    // The whole file as bytes, or nothing when it is missing or unreadable.
+    // The whole file as bytes, or nothing when it is missing, unreadable, or a read of it
+    // failed on the way.
     virtual std::optional<std::string> read(const std::string& path) = 0;
-    // Writes a temporary file beside `path` and moves it over `path`, so a failed write
-    // never leaves a torn file. False when the system refuses any step.
+    // Writes a new copy beside the file `path` leads to and moves it over that file, so a
+    // failed write never leaves a torn file (ReplaceWhole). False when the system refuses.
     virtual bool replace(const std::string& path, const std::string& content) = 0;
     virtual bool exists(const std::string& path) = 0;
     virtual bool directoryExists(const std::string& path) = 0;

@@ -108,6 +108,16 @@ bool FileCanHold(const std::string& section, const std::string& key, const std::
     return true;
 }
 
+// Notepad's "UTF-8 with BOM" starts the file with these; they are no part of the first line.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The file's text without a leading byte-order mark; `hadBom` says whether there was one.
+std::string_view WithoutBom(std::string_view text, bool* hadBom = nullptr) {
+    bool bom = text.starts_with(kUtf8Bom);
+    if (hadBom) *hadBom = bom;
+    return bom ? text.substr(kUtf8Bom.size()) : text;
+}
+
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The value as a read of kMaxValueLength bytes leaves it. UTF-8 text drops the whole
@@ -120,7 +130,15 @@ void CutToReadLength(std::string& value, ValueText text) {
     value.resize(cut);
 }
 
+bool IsQuoted(std::string_view value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
 }  // namespace
+
+bool ReadsBackWhole(const std::string& value) {
+    return value.size() <= kMaxWholeValueLength && !BlankAtEnd(value) && !IsQuoted(value);
+}
 
 std::optional<int32_t> ParseProfileInteger(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -156,24 +174,24 @@ std::optional<int32_t> ParseProfileInteger(const std::string& text) {
     return static_cast<int32_t>(result);
 }
 
-std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) {
+std::optional<IniFile::Found> IniFile::find(const std::string& section, const std::string& key) {
     auto text = fs_.read(path_);
     if (!text) return std::nullopt;
-    auto lines = SplitLines(*text);
+    auto lines = SplitLines(WithoutBom(*text));
     Location loc = Locate(lines, section, key);
     if (!loc.keyLine) return std::nullopt;
     std::string value(Trim(ParseKeyLine(lines[*loc.keyLine])->value));
+    bool whole = value.size() <= kMaxWholeValueLength;
     CutToReadLength(value, text_);
     // The profile API drops one pair of enclosing quotes.
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return value;
+    if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
+    return Found{std::move(value), whole};
 }
 
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) {
-    auto text = find(section, key);
-    if (!text) return def;
-    return ParseProfileInteger(*text).value_or(def);
+    auto found = find(section, key);
+    if (!found) return def;
+    return ParseProfileInteger(found->text).value_or(def);
 }
 
 bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) {
@@ -181,7 +199,14 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
-    return find(section, key).value_or(def);
+    auto found = find(section, key);
+    return found ? found->text : def;
+}
+
+std::optional<std::string> IniFile::ReadWholeString(const std::string& section, const std::string& key) {
+    auto found = find(section, key);
+    if (!found || !found->whole) return std::nullopt;
+    return found->text;
 }
 
 bool IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
@@ -190,7 +215,8 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
     std::optional<std::string> current = fs_.read(path_);
     // A file that is there but cannot be read must not be replaced by one holding a single key.
     if (!current && fs_.exists(path_)) throw SettingsWriteError(path_);
-    std::string old = current.value_or("");
+    bool hadBom = false;
+    std::string_view old = WithoutBom(current ? std::string_view(*current) : std::string_view(), &hadBom);
     auto views = SplitLines(old);
     Location loc = Locate(views, section, key);
     std::vector<std::string> lines(views.begin(), views.end());
@@ -202,7 +228,9 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
         lines.push_back("[" + section + "]");
         lines.push_back(key + "=" + value);
     }
-    if (!fs_.replace(path_, JoinLines(lines))) throw SettingsWriteError(path_);
+    // The mark stays: the file keeps the encoding its editor gave it.
+    std::string text = hadBom ? std::string(kUtf8Bom) + JoinLines(lines) : JoinLines(lines);
+    if (!fs_.replace(path_, text)) throw SettingsWriteError(path_);
     return true;
 }
 

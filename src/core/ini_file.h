@@ -18,6 +18,13 @@ public:
 // Longest value text a read takes, as the profile API's buffer.
 inline constexpr std::size_t kMaxValueLength = 2047;
 
+// A value that fills a read's buffer may have been cut: only a shorter one is surely whole.
+inline constexpr std::size_t kMaxWholeValueLength = kMaxValueLength - 1;
+
+// Whether `value`, once written, reads back as itself and surely whole: short enough, no blank
+// at either end, not enclosed in a pair of quotes.
+bool ReadsBackWhole(const std::string& value);
+
 // Integer text as profile readers take it: optional sign and decimal digits, or "0x" / "$"
 // followed by hexadecimal digits (no sign before those); anything else yields nothing.
 std::optional<int32_t> ParseProfileInteger(const std::string& text);
@@ -36,6 +43,9 @@ public:
     int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def);
     bool ReadBool(const std::string& section, const std::string& key, bool def);
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def);
+    // The value when the file surely holds it whole; nothing when the key is missing or its
+    // value reaches the read's length (it may have been cut). For what must match exactly.
+    std::optional<std::string> ReadWholeString(const std::string& section, const std::string& key);
 
     // False, and the file untouched, when the file could not give the same names and value
     // back: a line break anywhere, a section name holding "]", a key holding "=" or starting
@@ -51,7 +61,11 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::optional<std::string> find(const std::string& section, const std::string& key);
+    struct Found {
+        std::string text;  // as a read gives it
+        bool whole;        // shorter than a read takes
+    };
+    std::optional<Found> find(const std::string& section, const std::string& key);
 
     FileSystem& fs_;
     std::string path_;

@@ -54,7 +54,8 @@ void MainForm::FormCreate() {
         // found again once one is in front.
         bool armed = false;
         if (m == 999 && AutoLockOnStart == 1 && FrontOnly) {
-            std::string exe = ini.ReadString("App", "Exe", "");
+            // A path the file may hold cut would never match its program, or match another.
+            std::string exe = ini.ReadWholeString("App", "Exe").value_or("");
             if (!exe.empty()) {
                 RB[3] = armed = true;
                 Label1 = Image100 = exe;
@@ -109,7 +110,8 @@ void MainForm::StoreFrontOnly() {
     // Left off, and off in the file already: nothing new is written.
     if (FrontOnly || ini.ReadInteger("App", "FrontOnly", 0) == 1) {
         ini.WriteInteger("App", "FrontOnly", FrontOnly ? 1 : 0);
-        if (FrontOnly) ini.WriteString("App", "Exe", Label1);
+        // A path a read would not give back whole is not kept: an empty one arms nothing.
+        if (FrontOnly) ini.WriteString("App", "Exe", ReadsBackWhole(Label1) ? Label1 : "");
     }
     if (Inner || ini.ReadInteger("App", "Inner", 0) == 1) ini.WriteInteger("App", "Inner", Inner ? 1 : 0);
     ini.UpdateFile();

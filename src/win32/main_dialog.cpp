@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "handles.h"
+#include "native_path_win.h"
 #include "resource.h"
 #include "text.h"
 #include "widgets.h"
@@ -123,7 +124,7 @@ void MainDialog::ShowApplicationIcon(const std::string& path) {
     icon_.reset();
     // Without a path, or in a file without icons, the picture stays empty.
     if (!path.empty()) {
-        HICON icon = ExtractIconW(GetModuleHandleW(nullptr), Widen(path).c_str(), 0);
+        HICON icon = ExtractIconW(GetModuleHandleW(nullptr), PathToOpen(path).c_str(), 0);
         if (reinterpret_cast<uintptr_t>(icon) > 1) icon_.reset(icon);
     }
     RECT r = ApplicationIconRect(dpi_);

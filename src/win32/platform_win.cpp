@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "handles.h"
+#include "native_path_win.h"
 #include "system_functions.h"
 #include "text.h"
 #include "window_system_win.h"
@@ -186,62 +187,6 @@ std::optional<FileVersion> WinDesktop::fileVersion(const std::string& path) {
     return FileVersion{fixed->dwFileVersionMS, fixed->dwFileVersionLS};
 }
 
-std::optional<std::string> WinFileSystem::read(const std::string& path) {
-    UniqueFile file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    std::string content;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) content.append(buffer, got);
-    return content;
-}
-
-bool WinFileSystem::replace(const std::string& path, const std::string& content) {
-    std::wstring target = Widen(path);
-    std::wstring temp = target + L".tmp";
-    bool written = false;
-    {
-        UniqueFile file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            lastError_ = GetLastError();
-            return false;
-        }
-        DWORD put = 0;
-        written = WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &put, nullptr) &&
-                  put == content.size() && FlushFileBuffers(file.get());
-    }
-    if (written && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    lastError_ = GetLastError();
-    DeleteFileW(temp.c_str());
-    return false;
-}
-
-std::string WinFileSystem::lastErrorText() {
-    wchar_t* text = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, lastError_, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text ? text : L"", n);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
-    return Narrow(message);
-}
-
-bool WinFileSystem::exists(const std::string& path) {
-    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool WinFileSystem::directoryExists(const std::string& path) {
-    DWORD a = GetFileAttributesW(Widen(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool WinFileSystem::createDirectory(const std::string& path) {
-    return CreateDirectoryW(Widen(path).c_str(), nullptr) != FALSE;
-}
-
 bool WinRegistry::writeRunValue(const std::string& name, const std::string& data) {
     HKEY raw = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_WRITE | KEY_WOW64_64KEY, &raw) != ERROR_SUCCESS) return false;
@@ -282,7 +227,7 @@ void WinShell::openAddress(const std::string& address) {
 
 bool WinShell::openFolderAndSelect(const std::string& path) {
     EnterApartment();
-    UniqueItemList item(ILCreateFromPathW(Widen(path).c_str()));
+    UniqueItemList item(ILCreateFromPathW(PathToOpen(path).c_str()));
     if (!item) return false;
     return SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0) == S_OK;
 }

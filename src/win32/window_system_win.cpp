@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "native_path_win.h"
 #include "system_functions.h"
 #include "text.h"
 
@@ -133,7 +134,7 @@ IconHandle WinWindowSystem::executableIcon(const std::string& path) {
     std::wstring file = Widen(path);
     auto it = fileIcons_.find(file);
     if (it == fileIcons_.end()) {
-        HICON icon = ExtractIconW(GetModuleHandleW(nullptr), file.c_str(), 0);
+        HICON icon = ExtractIconW(GetModuleHandleW(nullptr), PathToOpen(path).c_str(), 0);
         // 1 says the file is no executable, icon file or library at all.
         if (reinterpret_cast<uintptr_t>(icon) == 1) icon = nullptr;
         it = fileIcons_.emplace(std::move(file), UniqueIcon(icon)).first;

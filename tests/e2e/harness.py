@@ -890,6 +890,11 @@ class Scenario:
             return Path("/") / rest
         raise HarnessError(f"no mapping for {windows_path}")
 
+    @staticmethod
+    def windows_path(path: Path) -> str:
+        """The Z:\\ path by which a program in the prefix reaches a Linux path."""
+        return "Z:" + str(path).replace("/", "\\")
+
     def settings_dir(self) -> Path:
         """%LOCALAPPDATA%\\Zorvane in this prefix (may not exist yet)."""
         return (self.prefix / "drive_c" / "users" / self.user_name() / "AppData" / "Local"

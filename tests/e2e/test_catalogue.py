@@ -222,20 +222,26 @@ def test_refused_save_leaves_the_earlier_copy_whole(scenario, pki):
     path = catalogue_file(scenario)
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_bytes(CATALOGUE)
-    # A folder where the new copy would be written first: the system refuses the write.
-    blocker = path.with_name("oaps.dat.tmp")
-    blocker.mkdir()
+    # Another program keeps the earlier copy open until the test lets it go: the system refuses
+    # to replace it for longer than Zorvane tries.
+    release = scenario.dir / "release"
+    holder = z.hold_file(scenario, path, release)
     with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
         server.serve(200, b"[img]\r\ns1=1\r\n[title]\r\nN1=Newer\r\n")
         scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": server.url}})
         proc = scenario.start_zorvane()
         box = scenario.wait_window("#32770", "Zorvane", timeout=60)
         texts = [c.text for c in scenario.children(box.hwnd)]
-        # The path, then the system's reason.
-        assert any(t.startswith('Cannot create file "C:\\') and '\\oaps.dat". ' in t for t in texts), texts
+        # The path, then the reason of the call that failed: the replace, refused.
+        assert any(t.startswith('Cannot create file "C:\\') and t.endswith('\\oaps.dat". Access denied.')
+                   for t in texts), texts
         z.click_control(scenario, "#32770", "OK")
         scenario.wait_window("Tftrans", hidden=True)
+        release.write_bytes(b"")
+        assert holder.wait(30) == 0
         assert server.requests and path.read_bytes() == CATALOGUE
+        # The new copy that could not take its place is gone.
+        assert sorted(p.name for p in path.parent.iterdir()) == ["Zorvane.cfg", "oaps.dat"]
         # The entries are not read after a failed save: the window is empty.
         open_catalogue_window(scenario)
         assert shown_panels(scenario) == []

@@ -6,7 +6,9 @@ from __future__ import annotations
 import threading
 import time
 
-from harness import HarnessError, Rect, Scenario, _poll
+from pathlib import Path
+
+from harness import PROBE_EXE, HarnessError, Rect, Scenario, _poll
 
 # Tray menu items (no catalogue file: "Apps by Quesmyr" is hidden), with the separators above.
 SELECT_AREA = (0, 0)
@@ -194,6 +196,15 @@ def zorvane_pid(sc: Scenario) -> int:
     """The Linux process that runs Zorvane.exe in this scenario."""
     return _poll(lambda: next(iter(programs_running(sc, "Zorvane.exe")), None), 10, 0.1,
                  "the Zorvane process")
+
+
+def hold_file(sc: Scenario, path: Path, release: Path, delay_ms: int = 0):
+    """Another program keeps `path` open as a virus scanner does (others may read and write, not
+    replace it) until `delay_ms` after the file `release` appears. Returns once it holds it."""
+    holder = sc.run_exe(PROBE_EXE.parent / "file_holder.exe", sc.windows_path(path),
+                        sc.windows_path(release), str(delay_ms))
+    sc.wait_window(title="file held", hidden=True, timeout=30)
+    return holder
 
 
 def programs_running(sc: Scenario, program: str) -> list[int]:

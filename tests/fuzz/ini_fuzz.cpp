@@ -49,11 +49,15 @@ std::string CheckRead(IniFile& ini, const IniKeys& keys, const std::string& sect
     std::string got = ini.ReadString(section, key, "\x01" "default");
     if (!stored) {
         FUZZ_CHECK(got == "\x01" "default");
+        FUZZ_CHECK(!ini.ReadWholeString(section, key));
         FUZZ_CHECK(ini.ReadInteger(section, key, -7) == -7);
         return got;
     }
     FUZZ_CHECK(got == AsRead(*stored, true));
     FUZZ_CHECK(got.size() <= kMaxValueLength);
+    // Surely whole only when shorter than a read takes.
+    std::optional<std::string> whole = ini.ReadWholeString(section, key);
+    FUZZ_CHECK(whole == (stored->size() < 2047 ? std::optional<std::string>(got) : std::nullopt));
     if (ValidUtf8(*stored)) FUZZ_CHECK(ValidUtf8(got));
     FUZZ_CHECK(ini.ReadInteger(section, key, -7) == ReferenceInteger(got).value_or(-7));
     return got;
@@ -99,7 +103,10 @@ std::string Name(FuzzedDataProvider& in, const std::vector<std::string>& known) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     MemoryFile file;
-    if (in.ConsumeIntegralInRange(0, 7) != 0) file.content = in.ConsumeRandomLengthString(size);
+    // No file, a file, or now and then one as Notepad saves "UTF-8 with BOM".
+    int shape = in.ConsumeIntegralInRange(0, 7);
+    if (shape != 0) file.content = in.ConsumeRandomLengthString(size);
+    if (shape == 7) file.content->insert(0, kBom);
     IniFile ini(file, "fuzz.ini");
 
     IniKeys now = ReadIniKeys(file.content.value_or(""));
@@ -131,6 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             continue;
         }
         IniKeys after = ReadIniKeys(file.content.value_or(""));
+        // The byte-order mark is kept where there was one, and none is added.
+        auto hasBom = [](const std::optional<std::string>& t) { return t && t->starts_with(kBom); };
+        FUZZ_CHECK(hasBom(file.content) == hasBom(old));
         // The key holds the value, its own blanks aside; the read gives it back.
         const std::string* stored = FindKey(after, section, key);
         FUZZ_CHECK(stored && *stored == Trimmed(value));
@@ -138,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         bool plain = value.size() <= kMaxValueLength && !BlankEnd(value) &&
                      !(value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]);
         if (plain) FUZZ_CHECK(got == value);
+        if (ReadsBackWhole(value)) FUZZ_CHECK(ini.ReadWholeString(section, key) == value);
         if (kind >= 2) FUZZ_CHECK(ReferenceInteger(got) == std::stoi(value));
         if (kind == 3) FUZZ_CHECK(ini.ReadBool(section, key, value != "1") == (value == "1"));
         // Every other key is as it was: none added, none lost, none changed.

@@ -40,11 +40,15 @@ inline std::string AsciiFolded(std::string s) {
 // Every key an INI text gives: folded section name -> folded key -> the trimmed value text.
 // Only the first section of a name counts, and the first key of a name within it; lines
 // end at LF, a CR before the LF is dropped; a line starting (after blanks) with "[" names
-// a section up to its first "]"; any other line with "=" is a key before its first "=".
+// a section up to its first "]"; any other line with "=" is a key before its first "=". A
+// UTF-8 byte-order mark at the very start is no part of the text.
 using IniKeys = std::map<std::string, std::map<std::string, std::string>>;
+
+inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 inline IniKeys ReadIniKeys(std::string_view text) {
     IniKeys keys;
+    if (text.substr(0, 3) == kBom) text.remove_prefix(3);
     std::map<std::string, std::string>* current = nullptr;
     while (!text.empty()) {
         std::size_t nl = text.find('\n');

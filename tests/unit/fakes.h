@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/app.h"
+#include "core/whole_file.h"
 #include "fake_windows.h"
 #include "native_filesystem.h"
 
@@ -206,6 +207,51 @@ public:
         folders.insert(path);
         return true;
     }
+};
+
+// The system calls of a replace, answered from a script: each call is logged, and a call the
+// script names fails (or is busy) as told, with that call's own error number.
+class ScriptedReplaceSteps : public ReplaceSteps {
+public:
+    std::map<std::string, std::string> links;      // path -> where the link leads
+    std::set<std::string> taken;                   // names a file or folder holds already
+    std::map<std::string, StepResult> createFails; // name -> how creating it fails
+    std::vector<StepResult> moves;                 // how each move goes in turn; then Done
+    std::vector<std::string> log;                  // "create N", "move A > B", "remove N", "pause MS"
+    std::map<std::string, std::string> files;      // what the calls left
+
+    std::string finalPath(const std::string& path) override {
+        auto it = links.find(path);
+        return it == links.end() ? path : it->second;
+    }
+    StepResult createWith(const std::string& name, const std::string& content) override {
+        log.push_back("create " + name);
+        if (taken.count(name)) return StepResult{StepResult::NameTaken, kFileExists};
+        if (auto it = createFails.find(name); it != createFails.end()) return it->second;
+        files[name] = content;
+        return StepResult{};
+    }
+    StepResult moveOver(const std::string& from, const std::string& to) override {
+        log.push_back("move " + from + " > " + to);
+        std::size_t turn = moveCalls_++;
+        if (turn < moves.size() && moves[turn].kind != StepResult::Done) return moves[turn];
+        files[to] = files[from];
+        files.erase(from);
+        return StepResult{};
+    }
+    void remove(const std::string& name) override {
+        log.push_back("remove " + name);
+        files.erase(name);
+    }
+    void pause(int milliseconds) override {
+        log.push_back("pause " + std::to_string(milliseconds));
+        pausedMs += milliseconds;
+    }
+    int pausedMs = 0;
+    static constexpr uint32_t kFileExists = 80;
+
+private:
+    std::size_t moveCalls_ = 0;
 };
 
 // Makes a folder refuse new files for as long as it lives. Root ignores permission bits, so a

@@ -344,6 +344,42 @@ TEST(FrontOnlyStore, RefusedWriteShowsTheErrorAndLeavesTheDialogOpen) {
     EXPECT_FALSE(h.app.state.SettingsConfirmed);
 }
 
+// The program's path is kept only where a read gives it back whole; a path too long for that
+// leaves no program at all, not an older one.
+TEST(FrontOnlyStore, ProgramPathIsKeptOnlyWhenItReadsBackWhole) {
+    auto pathOf = [](std::size_t length) {
+        std::string path = "C:\\Games\\";
+        path += std::string(length - path.size() - 4, 'r') + ".exe";
+        return path;
+    };
+    struct Case {
+        const char* name;
+        std::string path;
+        bool kept;
+    } cases[] = {
+        {"usual path", kRacerExe, true},
+        {"one byte short of the read's length", pathOf(kMaxWholeValueLength), true},
+        {"the read's full length", pathOf(kMaxValueLength), false},
+        {"longer than a read takes", pathOf(3000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.writeSettings("[App]\nFrontOnly=1\nExe=C:\\Old\\old.exe\n");
+        h.start();
+        h.app.tray.Setcursorarea1Click();
+        h.app.main.Label1 = c.path;
+        h.app.main.RBClick(3);
+        h.app.main.FrontOnly = true;
+        h.app.main.XiButton4Click();
+        IniFile ini(h.fs, h.app.state.SettingsDir + kSettingsFileName);
+        EXPECT_EQ(h.stored("App", "FrontOnly"), 1);
+        EXPECT_EQ(ini.ReadString("App", "Exe", "x"), c.kept ? c.path : "");
+        // The session goes on with the program it has.
+        EXPECT_EQ(h.app.main.Label1, c.path);
+    }
+}
+
 // -- Start-up -----------------------------------------------------------------------------------
 
 const std::string kArmed = "[General]\nGoGo=999\n[Config]\nautostart=1\n[App]\nFrontOnly=1\nExe=" +
@@ -389,6 +425,32 @@ TEST(FrontOnlyStartUp, ProgramAlreadyInFrontIsHeldAtTheFirstTick) {
     h.start();
     h.tick();
     EXPECT_EQ(h.desktop.clip, kTargetRect);
+}
+
+// A path the file may hold cut arms nothing, so no window is taken for it, not even one whose
+// program's path is exactly what the read gives.
+TEST(FrontOnlyStartUp, PathThatMayHaveBeenCutIsNeverMatched) {
+    struct Case {
+        const char* name;
+        std::size_t length;
+    } cases[] = {{"the read's full length", kMaxValueLength}, {"longer than a read takes", 3000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stored = "C:\\Games\\" + std::string(c.length - 13, 'r') + ".exe";
+        Harness h;
+        h.desktop.monitorList = {kPrimary};
+        h.writeSettings("[General]\nGoGo=999\n[Config]\nautostart=1\n[App]\nFrontOnly=1\nExe=" + stored + "\n");
+        IniFile ini(h.fs, h.settingsPath());
+        AddWindow(h, kTarget, 100, ini.ReadString("App", "Exe", ""), kTargetRect);
+        h.windows.foreground = kTarget;
+        h.start();
+        h.tick();
+        EXPECT_FALSE(h.app.tray.LockKurzor);
+        EXPECT_FALSE(h.app.main.RB[3]);
+        EXPECT_EQ(h.app.main.Label1, "");
+        EXPECT_FALSE(h.desktop.clip.has_value());
+        EXPECT_NE(h.app.state.TargetWindow, kTarget);
+    }
 }
 
 // The file's text with one section's lines taken out.

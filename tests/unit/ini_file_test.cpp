@@ -4,6 +4,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "fakes.h"
 
@@ -68,6 +70,8 @@ TEST_F(IniFileTest, ReadIntegerFollowsProfileConventions) {
         {"; x1=8\r\n[Xy]\r\n;x1=9\r\n", "Xy", "x1", -99},
         // Bare line feeds read as well.
         {"[Xy]\nx2=1\nx1=11\n", "Xy", "x1", 11},
+        // Saved by Notepad as "UTF-8 with BOM": the mark is no part of the first section's name.
+        {"\xEF\xBB\xBF[Xy]\r\nx1=12\r\n", "Xy", "x1", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -254,6 +258,8 @@ TEST_F(IniFileTest, WritesReplaceInPlaceOrAppendWithinSection) {
         {"appends a missing section at the end", "[Config]\r\nMark=0\r\n", "Display", "DisplayOptions", "1",
          "[Config]\r\nMark=0\r\n[Display]\r\nDisplayOptions=1\r\n"},
         {"creates the file", "", "Xy", "x1", "-1280", "[Xy]\r\nx1=-1280\r\n"},
+        {"finds the first section after a byte-order mark and keeps the mark",
+         "\xEF\xBB\xBF[Config]\r\nMark=0\r\n", "Config", "Mark", "1", "\xEF\xBB\xBF[Config]\r\nMark=1\r\n"},
         {"keeps comments and unknown lines", "; kept\r\n[Xy]\r\nnoise\r\nx1=1\r\n[Other]\r\nx1=9\r\n", "Xy",
          "x1", "2", "; kept\r\n[Xy]\r\nnoise\r\nx1=2\r\n[Other]\r\nx1=9\r\n"},
     };
@@ -351,6 +357,144 @@ TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
     IniFile f(unreadable, path);
     EXPECT_THROW(f.WriteInteger("Config", "Mark", 1), SettingsWriteError);
     EXPECT_EQ(contents(), old);
+}
+
+// A read that fails part-way (a network drive that drops, a bad sector) is a failed read: the
+// file is never replaced by the part that was read plus one key.
+TEST_F(IniFileTest, FileThatFailsPartWayIsNeverWrittenOver) {
+    std::string old = "[Xy]\r\nx1=5\r\nx2=900\r\n[General]\r\nGoGo=0\r\n";
+    old += "[Big]\r\n" + std::string(6000, 'z') + "\r\n[Config]\r\nMark=1\r\n";
+    const std::size_t cuts[] = {0, 12, 4096, 5000, old.size()};
+    for (std::size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        seed(old);
+        fs.readFailsAfter = cut;
+        EXPECT_THROW(ini().WriteInteger("Config", "Blur", 1), SettingsWriteError);
+        EXPECT_EQ(contents(), old);
+        // Unreadable, it reads as defaults.
+        EXPECT_EQ(ini().ReadInteger("Xy", "x1", 77), 77);
+    }
+    fs.readFailsAfter.reset();
+    EXPECT_TRUE(ini().WriteInteger("Config", "Blur", 1));
+    EXPECT_EQ(ini().ReadInteger("Xy", "x1", 77), 5);
+    EXPECT_EQ(ini().ReadInteger("Config", "Mark", 0), 1);
+}
+
+// What an earlier run, a crash or another tool left beside the file never blocks a save: the
+// new copy takes a name nothing holds, and the leftovers stay as they are.
+TEST_F(IniFileTest, LeftoversBesideTheFileDoNotBlockSaving) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> folders, readOnlyFiles;
+    } cases[] = {
+        {"folder Zorvane.cfg.tmp", {"Zorvane.cfg.tmp"}, {}},
+        {"read-only file Zorvane.cfg.tmp", {}, {"Zorvane.cfg.tmp"}},
+        {"the first new names taken", {"Zorvane.cfg.1.tmp"}, {"Zorvane.cfg.2.tmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        for (const auto& f : c.folders) std::filesystem::create_directory(dir.path() + "/" + f);
+        for (const auto& f : c.readOnlyFiles) {
+            std::ofstream(dir.path() + "/" + f) << "left";
+            std::filesystem::permissions(dir.path() + "/" + f, std::filesystem::perms::owner_read);
+        }
+        std::ofstream(dir.path() + "/Zorvane.cfg") << "[Xy]\r\nx1=5\r\n";
+        IniFile f(fs, dir.path() + "\\Zorvane.cfg");
+        EXPECT_TRUE(f.WriteInteger("Config", "Mark", 1));
+        EXPECT_EQ(f.ReadInteger("Config", "Mark", 0), 1);
+        EXPECT_EQ(f.ReadInteger("Xy", "x1", 0), 5);
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename());
+        std::set<std::string> expected{"Zorvane.cfg"};
+        expected.insert(c.folders.begin(), c.folders.end());
+        expected.insert(c.readOnlyFiles.begin(), c.readOnlyFiles.end());
+        EXPECT_EQ(names, expected);
+        for (const auto& f : c.folders) EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/" + f));
+        for (const auto& f : c.readOnlyFiles) {
+            std::ifstream in(dir.path() + "/" + f);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "left");
+        }
+    }
+}
+
+// Settings kept elsewhere (a synced folder) through a symbolic link: the save changes the file
+// the link leads to, and the link stays.
+TEST_F(IniFileTest, SettingsFileThatIsALinkStaysALink) {
+    struct Case {
+        const char* name;
+        bool relative;
+    } cases[] = {{"absolute link", false}, {"relative link", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::filesystem::create_directories(dir.path() + "/settings");
+        std::filesystem::create_directories(dir.path() + "/synced");
+        const std::string target = dir.path() + "/synced/zorvane.ini";
+        std::ofstream(target) << "[Xy]\r\nx1=5\r\n";
+        const std::string link = dir.path() + "/settings/Zorvane.cfg";
+        std::filesystem::create_symlink(c.relative ? "../synced/zorvane.ini" : target, link);
+
+        IniFile f(fs, dir.path() + "\\settings\\Zorvane.cfg");
+        EXPECT_TRUE(f.WriteInteger("Config", "Mark", 1));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        std::ifstream in(target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Xy]\r\nx1=5\r\n[Config]\r\nMark=1\r\n");
+        // Nothing left behind in either folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/settings"), {}), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/synced"), {}), 1);
+    }
+}
+
+// What must match exactly (a program's path) is taken only when the file surely holds it whole:
+// a value that fills the read's buffer may have been cut.
+TEST_F(IniFileTest, WholeReadTakesOnlyWhatCannotHaveBeenCut) {
+    const std::string e2 = "\xC3\xA9";  // é
+    struct Case {
+        const char* name;
+        std::string stored;
+        bool whole;
+    } cases[] = {
+        {"short", "C:\\Games\\racer.exe", true},
+        {"one byte short of the read's length", std::string(2046, 'a'), true},
+        {"quoted, one byte short", "\"" + std::string(2044, 'a') + "\"", true},
+        {"the read's full length", std::string(2047, 'a'), false},
+        {"one byte longer", std::string(2048, 'a'), false},
+        {"cut before a character, shorter after the cut", std::string(2046, 'a') + e2 + "b", false},
+        {"much longer", std::string(5000, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seed("[App]\r\nExe=" + c.stored + "\r\n");
+        std::optional<std::string> got = ini().ReadWholeString("App", "Exe");
+        EXPECT_EQ(got.has_value(), c.whole);
+        if (got) {
+            EXPECT_EQ(*got, ini().ReadString("App", "Exe", "x"));
+        }
+    }
+    EXPECT_EQ(ini().ReadWholeString("App", "Missing"), std::nullopt);
+}
+
+TEST(ReadsBackWhole, OnlyWhatAReadGivesBackUnchanged) {
+    struct Case {
+        std::string value;
+        bool whole;
+    } cases[] = {
+        {"C:\\Program Files\\Racer\\racer.exe", true},
+        {"", true},
+        {std::string(kMaxWholeValueLength, 'a'), true},
+        {std::string(kMaxValueLength, 'a'), false},
+        {std::string(3000, 'a'), false},
+        {" C:\\x.exe", false},
+        {"C:\\x.exe\t", false},
+        {"\"C:\\x.exe\"", false},
+        {"'C:\\x.exe'", false},
+        {"C:\\it's.exe", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 40));
+        EXPECT_EQ(ReadsBackWhole(c.value), c.whole);
+    }
 }
 
 }  // namespace

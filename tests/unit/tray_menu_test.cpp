@@ -312,6 +312,9 @@ TEST_F(TrayMenuTest, WebsiteOpensOnlyWebAddresses) {
         {"[Links]\nWebsite=https://\n", nullptr},
         {"[Links]\nWebsite=\n", nullptr},
         {"[Links]\nWebsite=cmd /c https://x.example/\n", nullptr},
+        // The reader drops the enclosing quotes; what is left holds a quote and blanks.
+        {"[Links]\nWebsite=\"http://x/\"\" --flag \"\n", nullptr},
+        {"[Links]\nWebsite=https://mirror.example/zorvane --new-window\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
@@ -324,6 +327,56 @@ TEST_F(TrayMenuTest, WebsiteOpensOnlyWebAddresses) {
         } else {
             EXPECT_TRUE(h.shell.opened.empty());
         }
+    }
+}
+
+// The rule the website item and the catalogue's links both go by: the browser's command line
+// gets one well-formed web address, or nothing is opened.
+TEST(WebAddress, OnlyWellFormedHttpAndHttpsAddressesAreOpened) {
+    struct Case {
+        const char* name;
+        std::string address;
+        bool web;    // opened by the website item and "MORE"
+        bool https;  // fetched as the catalogue
+    } cases[] = {
+        {"plain", "https://www.zorvane.example/", true, true},
+        {"http", "http://apps.example/horse", true, false},
+        {"scheme in capitals, no path", "HTTPS://UPPER.EXAMPLE", true, true},
+        {"query", "https://apps.example/pro?x=1&y=2;z=(3)", true, true},
+        {"escapes", "https://apps.example/a%20b%2Fc", true, true},
+        {"fragment", "https://apps.example/help#start-here", true, true},
+        {"port", "http://localhost:8080/oapps.dat", true, false},
+        {"IPv6 literal", "https://[2001:db8::1]:8443/oapps", true, true},
+        {"user before the host", "https://me@apps.example/~me/", true, true},
+        {"quote", "http://x/\" --flag ", false, false},
+        {"blank", "https://apps.example/a b", false, false},
+        {"tab", "https://apps.example/a\tb", false, false},
+        {"line feed", "https://apps.example/\n", false, false},
+        {"control character", "https://apps.example/\x7f", false, false},
+        {"<", "https://apps.example/<script>", false, false},
+        {"backslash", "https://apps.example\\other", false, false},
+        {"^ ` { | }", "https://apps.example/a^b`c{d|e}", false, false},
+        {"beyond ASCII", "https://b\xC3\xBC" "cher.example/", false, false},
+        {"% without two hex digits", "https://apps.example/100%", false, false},
+        {"% before other characters", "https://apps.example/%zz", false, false},
+        {"file:", "file:///C:/Windows/System32/calc.exe", false, false},
+        {"network share", "\\\\host\\share\\setup.exe", false, false},
+        {"network share after the scheme", "https://\\\\host\\share", false, false},
+        {"empty host", "https:///oapps.dat", false, false},
+        {"nothing after the scheme", "https://", false, false},
+        {"port without a host", "http://:80/", false, false},
+        {"user without a host", "https://me@/", false, false},
+        {"port not a number", "http://apps.example:8o/", false, false},
+        {"IPv6 literal not closed", "https://[::1/", false, false},
+        {"one slash", "https:/apps.example/", false, false},
+        {"other scheme", "ftp://files.example/", false, false},
+        {"no scheme", "www.zorvane.example", false, false},
+        {"empty", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsWebAddress(c.address), c.web) << c.address;
+        EXPECT_EQ(IsHttpsAddress(c.address), c.https) << c.address;
     }
 }
 
