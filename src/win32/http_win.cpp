@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/app.h"
 #include "handles.h"
 #include "system_functions.h"
 #include "text.h"
@@ -18,6 +19,7 @@ struct InternetFunctions {
     decltype(&InternetOpenW) open = nullptr;
     decltype(&InternetOpenUrlW) openUrl = nullptr;
     decltype(&HttpQueryInfoW) queryInfo = nullptr;
+    decltype(&InternetQueryOptionW) queryOption = nullptr;
     decltype(&InternetReadFile) read = nullptr;
     decltype(&InternetCloseHandle) close = nullptr;
 };
@@ -29,12 +31,13 @@ const InternetFunctions* Internet() {
         f.open = SystemProc<decltype(f.open)>(L"wininet.dll", "InternetOpenW");
         f.openUrl = SystemProc<decltype(f.openUrl)>(L"wininet.dll", "InternetOpenUrlW");
         f.queryInfo = SystemProc<decltype(f.queryInfo)>(L"wininet.dll", "HttpQueryInfoW");
+        f.queryOption = SystemProc<decltype(f.queryOption)>(L"wininet.dll", "InternetQueryOptionW");
         f.read = SystemProc<decltype(f.read)>(L"wininet.dll", "InternetReadFile");
         f.close = SystemProc<decltype(f.close)>(L"wininet.dll", "InternetCloseHandle");
         return f;
     }();
     const InternetFunctions& f = functions;
-    return f.open && f.openUrl && f.queryInfo && f.read && f.close ? &functions : nullptr;
+    return f.open && f.openUrl && f.queryInfo && f.queryOption && f.read && f.close ? &functions : nullptr;
 }
 
 struct InternetTraits {
@@ -43,6 +46,20 @@ struct InternetTraits {
     static void close(Handle h) { Internet()->close(h); }  // a handle exists only where it loaded
 };
 using UniqueInternet = UniqueHandle<InternetTraits>;
+
+// Where the answer finally came from, once the service has followed any redirects.
+bool CameOverHttps(const InternetFunctions& net, HINTERNET request) {
+    std::wstring address(INTERNET_MAX_URL_LENGTH, L'\0');
+    DWORD bytes = static_cast<DWORD>(address.size() * sizeof(wchar_t));
+    if (!net.queryOption(request, INTERNET_OPTION_URL, address.data(), &bytes)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+        address.assign(bytes / sizeof(wchar_t) + 1, L'\0');
+        bytes = static_cast<DWORD>(address.size() * sizeof(wchar_t));
+        if (!net.queryOption(request, INTERNET_OPTION_URL, address.data(), &bytes)) return false;
+    }
+    if (auto end = address.find(L'\0'); end != std::wstring::npos) address.resize(end);
+    return IsHttpsAddress(Narrow(address));
+}
 
 // One request and its answer. The caller and the worker thread each hold a share: a worker
 // the caller stopped waiting for writes here only, and the last one to let go frees it.
@@ -56,10 +73,14 @@ std::optional<HttpAnswer> Fetch(const InternetFunctions& net, const Download& d)
     UniqueInternet session(net.open(d.agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session) return std::nullopt;
     // Always from the server: nothing taken from or left in the local cache, and a proxy is
-    // told not to answer from its own. No flag relaxes the certificate check.
-    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
+    // told not to answer from its own. No flag relaxes the certificate check. The request speaks
+    // for nobody: no cookies, no logging on with the user's credentials, no dialog.
+    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
+                             INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH | INTERNET_FLAG_NO_UI;
     UniqueInternet url(net.openUrl(session.get(), d.address.c_str(), nullptr, 0, kFlags, 0));
     if (!url) return std::nullopt;
+    // A redirect may have led to plain http, where anyone on the way can change the answer.
+    if (!CameOverHttps(net, url.get())) return std::nullopt;
 
     HttpAnswer answer;
     DWORD status = 0, size = sizeof status;
