@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "core/app.h"
+#include "crash_guard.h"
 #include "hotkeys_win.h"
 #include "http_win.h"
 #include "platform_win.h"
@@ -31,6 +32,7 @@ bool HandOverToRunningCopy() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Before anything can load a DLL.
     win::LimitDllSearchToSystemFolder();
+    win::ReleasePointerOnFault();
 
     win::UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, kInstanceMutex));
     if (GetLastError() == ERROR_ALREADY_EXISTS) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "crash_guard.h"
 #include "handles.h"
 #include "system_functions.h"
 #include "text.h"
@@ -54,8 +55,11 @@ Point WinDesktop::cursorPos() {
 }
 
 void WinDesktop::clipCursor(const Rect& r) {
+    if (PointerReleasedForGood()) return;
     RECT rc{r.left, r.top, r.right, r.bottom};
     ClipCursor(&rc);
+    // A fault on another thread that freed the pointer while this clip was on its way.
+    if (PointerReleasedForGood()) ClipCursor(nullptr);
 }
 
 void WinDesktop::releaseClip() { ClipCursor(nullptr); }
