@@ -1,5 +1,5 @@
-"""What ships: one small 32-bit exe that needs nothing beside Windows' own DLLs and takes none
-of them from its own folder; its 64-bit twin likewise."""
+"""What ships: one small 32-bit exe that needs nothing beside Windows' own DLLs, takes none of
+them from its own folder, and carries the usual protections; its 64-bit twin likewise."""
 
 import re
 import struct
@@ -21,6 +21,12 @@ KNOWN_DLLS = {"advapi32.dll", "comdlg32.dll", "gdi32.dll", "imm32.dll", "kernel3
               "msvcrt.dll", "ole32.dll", "oleaut32.dll", "psapi.dll", "rpcrt4.dll",
               "setupapi.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "ws2_32.dll"}
 
+# PE header values.
+RELOCS_STRIPPED = 0x0001  # file characteristics
+HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT, NO_SEH = 0x0020, 0x0040, 0x0100, 0x0400
+BASE_RELOCATION_DIRECTORY = 5
+
+
 def built(name: str) -> Path:
     exe = BUILDS[name][0]
     if not exe.exists():
@@ -33,6 +39,22 @@ def imported_dlls(name: str) -> set[str]:
     headers = subprocess.run([objdump, "-p", str(exe)], capture_output=True, text=True,
                              check=True).stdout
     return {m.lower() for m in re.findall(r"DLL Name: (\S+)", headers)}
+
+
+def pe_header(exe: Path) -> dict:
+    """The header fields the protections live in, read straight from the file."""
+    raw = exe.read_bytes()
+    pe = struct.unpack_from("<I", raw, 0x3C)[0]
+    assert raw[pe:pe + 4] == b"PE\0\0"
+    coff = pe + 4
+    characteristics = struct.unpack_from("<H", raw, coff + 18)[0]
+    optional = coff + 20
+    magic, = struct.unpack_from("<H", raw, optional)
+    dll_characteristics, = struct.unpack_from("<H", raw, optional + 70)
+    directories = optional + (96 if magic == 0x10B else 112)
+    relocations = struct.unpack_from("<II", raw, directories + 8 * BASE_RELOCATION_DIRECTORY)
+    return {"magic": magic, "characteristics": characteristics,
+            "dll_characteristics": dll_characteristics, "relocation_bytes": relocations[1]}
 
 
 def test_shipped_exe_is_small_static_and_32_bit():
@@ -57,3 +79,20 @@ def test_imports_only_known_dlls(name):
     dlls = imported_dlls(name)
     assert "kernel32.dll" in dlls  # the table was read at all
     assert dlls <= KNOWN_DLLS, f"imported from beside the exe first: {sorted(dlls - KNOWN_DLLS)}"
+
+
+@pytest.mark.parametrize("name, magic, wanted, unwanted", [
+    # The 32-bit image registers no exception handlers of its own; high-entropy ASLR is a
+    # 64-bit matter.
+    ("win32", 0x10B, DYNAMIC_BASE | NX_COMPAT | NO_SEH, HIGH_ENTROPY_VA),
+    ("win64", 0x20B, DYNAMIC_BASE | NX_COMPAT | HIGH_ENTROPY_VA, 0),
+])
+def test_image_protections(name, magic, wanted, unwanted):
+    header = pe_header(built(name))
+    assert header["magic"] == magic
+    flags = header["dll_characteristics"]
+    assert flags & wanted == wanted, f"DllCharacteristics {flags:#06x} lacks {wanted & ~flags:#06x}"
+    assert flags & unwanted == 0, f"DllCharacteristics {flags:#06x}"
+    # A randomised base needs the relocations to move the image there.
+    assert not header["characteristics"] & RELOCS_STRIPPED
+    assert header["relocation_bytes"] > 0
