@@ -25,6 +25,20 @@ def hold_faulting_processes(sc: harness.Scenario) -> None:
     sc.reg_add(AEDEBUG, "Auto", "1")
 
 
+def wait_for(read, want, deadline: float, what: str):
+    """Reads until `read()` gives `want`, until the time.monotonic() `deadline`; a timeout says
+    what it read last."""
+    last = []
+
+    def check():
+        last[:] = [read()]
+        return last[0] == want
+    try:
+        _poll(check, round(max(deadline - time.monotonic(), 0), 2), 0.05, what)
+    except TimeoutError as e:
+        raise TimeoutError(f"{e}; read last: {last[0] if last else 'nothing'}") from None
+
+
 def test_a_fault_frees_the_pointer_at_once(scenario):
     sc = scenario
     area = Rect(300, 250, 800, 650)
@@ -32,17 +46,17 @@ def test_a_fault_frees_the_pointer_at_once(scenario):
     proc = z.start(sc, {"General": {"GoGo": 0}, "Config": {"autostart": 1},
                         "Xy": {"x1": area.left, "y1": area.top, "x2": area.right, "y2": area.bottom}})
     z.wait_clip(sc, area)
+    free = z.screen_rect(sc)
 
     rc, out = sc.run_console([harness.wine_loader(FAULT_EXE), str(FAULT_EXE), "TStartForm"])
     assert rc == 0, f"fault_thread exited {rc}: {out!r}"
     faulted = time.monotonic()
-    free = z.screen_rect(sc)
-    _poll(lambda: sc.clip() == free, 1.5, 0.05, "the clip to go after the fault")
-    _poll(lambda: z.pointer_after_move(sc, 50, 1000) == (50, 1000), 1.5, 0.05,
-          "the pointer to leave the area after the fault")
-    freed_after = time.monotonic() - faulted
+    # Within about a second, where the system holds the process for HELD_FOR.
+    wait_for(sc.clip, free, faulted + 2, "the clip to go after the fault")
+    wait_for(lambda: z.pointer_after_move(sc, 50, 1000), (50, 1000), faulted + 2,
+             "the pointer to leave the area after the fault")
     assert proc.poll() is None, (f"the process ended before its pointer was seen free "
-                                 f"({freed_after:.2f} s after the fault)")
+                                 f"({time.monotonic() - faulted:.2f} s after the fault)")
 
     # Nothing takes the pointer again while the system holds the process, and then the process
     # ends as a crashed one does.

@@ -18,9 +18,10 @@ from fixture_app import Fixture, windows_path
 from harness import Rect
 
 # Each DLL outside Windows' known DLLs that Zorvane loads (comctl32 through its manifest), with
-# the functions it looks up there, and the ones the system's DLLs bring in after it: the
-# internet service's and the common controls'. psapi is a known DLL on Windows but not under
-# Wine, which would take it from beside any exe: not planted.
+# the functions it looks up there, and ones the system's DLLs bring in after it: mpr for the
+# internet service, uxtheme for the common controls, crypt32 for certificates and the crypto
+# provider. psapi is a known DLL on Windows but not under Wine, which would take it from beside
+# any exe: not planted.
 PLANTED = {
     "version.dll": ["GetFileVersionInfoSizeW", "GetFileVersionInfoW", "VerQueryValueW"],
     "wininet.dll": ["InternetOpenW", "InternetOpenUrlW", "HttpQueryInfoW", "InternetQueryOptionW",
@@ -72,6 +73,8 @@ int __stdcall DllMain(void *self, DWORD reason, void *reserved) {
     return 1;
 }
 """
+# Functions that only leave their mark: nothing should call them (a 32-bit caller's arguments
+# would not even be taken off the stack).
 EXPORT = ("__declspec(dllexport) int __stdcall {0}(void) "
           "{{ mark_caller(CALLED \".{0}.called\", __builtin_return_address(0)); return 0; }}\n")
 MARKS = r"C:\dll-marks"
@@ -118,7 +121,7 @@ def plant_stubs(folder: Path, exe: Path) -> None:
 
 
 def marks(sc: harness.Scenario) -> dict[str, str]:
-    """The marks left so far: file name -> the DLL file that left it."""
+    """The marks left so far: name -> the files it records (the stand-in's own, or callers')."""
     folder = sc.linux_path(MARKS)
     return {f.name: f.read_text(errors="replace") for f in sorted(folder.iterdir())}
 
@@ -140,8 +143,8 @@ def test_dlls_beside_the_exe_are_never_loaded(scenario):
     probe = downloads / "probe.exe"
     shutil.copy(harness.PROBE_EXE, probe)
     rc, out = sc.run_console([harness.wine_loader(probe), str(probe), "load", *PLANTED])
-    loaded = dict(line.split(" ", 1) for line in out.splitlines())
-    assert rc == 0 and all(loaded[dll].lower() == windows_path(downloads / dll).lower()
+    got = dict(line.split(" ", 1) for line in out.splitlines())
+    assert rc == 0 and all(got[dll].lower() == windows_path(downloads / dll).lower()
                            for dll in PLANTED), out
     assert all(f"{dll}.loaded" in marks(sc) for dll in PLANTED)
     for f in sc.linux_path(MARKS).iterdir():
