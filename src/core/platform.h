@@ -165,10 +165,11 @@ struct HttpAnswer {
 class Http {
 public:
     virtual ~Http() = default;
-    // A plain GET that bypasses every cache, sent with this agent name; the server's
-    // certificate is checked as the system checks it. Reading stops once the body is longer
-    // than maxBytes. Nothing when no whole answer came within timeoutMs: no connection, a
-    // refused certificate, a transfer cut short, or the deadline passed.
+    // A plain GET of an https address that bypasses every cache, sent with this agent name and
+    // nothing of the user's (no cookies, no credentials); the server's certificate is checked as
+    // the system checks it. Reading stops once the body is longer than maxBytes. Nothing when no
+    // whole answer came within timeoutMs: no connection, a refused certificate, a redirect away
+    // from https, a transfer cut short, or the deadline passed.
     virtual std::optional<HttpAnswer> get(const std::string& address, const std::string& agent,
                                           std::size_t maxBytes, int timeoutMs) = 0;
 };

@@ -5,18 +5,61 @@
 
 #include <memory>
 
+#include "core/app.h"
 #include "handles.h"
+#include "system_functions.h"
 #include "text.h"
 
 namespace zorvane::win {
 namespace {
 
+// WinINet is not one of the DLLs Windows always takes from the system folder: it is loaded from
+// there by full path at the first download, never found beside the exe.
+struct InternetFunctions {
+    decltype(&InternetOpenW) open = nullptr;
+    decltype(&InternetOpenUrlW) openUrl = nullptr;
+    decltype(&HttpQueryInfoW) queryInfo = nullptr;
+    decltype(&InternetQueryOptionW) queryOption = nullptr;
+    decltype(&InternetReadFile) read = nullptr;
+    decltype(&InternetCloseHandle) close = nullptr;
+};
+
+// Null when the system lacks any of them. The first call comes before any worker thread starts.
+const InternetFunctions* Internet() {
+    static const InternetFunctions functions = [] {
+        InternetFunctions f;
+        f.open = SystemProc<decltype(f.open)>(L"wininet.dll", "InternetOpenW");
+        f.openUrl = SystemProc<decltype(f.openUrl)>(L"wininet.dll", "InternetOpenUrlW");
+        f.queryInfo = SystemProc<decltype(f.queryInfo)>(L"wininet.dll", "HttpQueryInfoW");
+        f.queryOption = SystemProc<decltype(f.queryOption)>(L"wininet.dll", "InternetQueryOptionW");
+        f.read = SystemProc<decltype(f.read)>(L"wininet.dll", "InternetReadFile");
+        f.close = SystemProc<decltype(f.close)>(L"wininet.dll", "InternetCloseHandle");
+        return f;
+    }();
+    const InternetFunctions& f = functions;
+    return f.open && f.openUrl && f.queryInfo && f.queryOption && f.read && f.close ? &functions : nullptr;
+}
+
 struct InternetTraits {
     using Handle = HINTERNET;
     static Handle invalid() { return nullptr; }
-    static void close(Handle h) { InternetCloseHandle(h); }
+    static void close(Handle h) { Internet()->close(h); }  // a handle exists only where it loaded
 };
 using UniqueInternet = UniqueHandle<InternetTraits>;
+
+// Where the answer finally came from, once the service has followed any redirects.
+bool CameOverHttps(const InternetFunctions& net, HINTERNET request) {
+    std::wstring address(INTERNET_MAX_URL_LENGTH, L'\0');
+    DWORD bytes = static_cast<DWORD>(address.size() * sizeof(wchar_t));
+    if (!net.queryOption(request, INTERNET_OPTION_URL, address.data(), &bytes)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+        address.assign(bytes / sizeof(wchar_t) + 1, L'\0');
+        bytes = static_cast<DWORD>(address.size() * sizeof(wchar_t));
+        if (!net.queryOption(request, INTERNET_OPTION_URL, address.data(), &bytes)) return false;
+    }
+    if (auto end = address.find(L'\0'); end != std::wstring::npos) address.resize(end);
+    return IsHttpsAddress(Narrow(address));
+}
 
 // One request and its answer. The caller and the worker thread each hold a share: a worker
 // the caller stopped waiting for writes here only, and the last one to let go frees it.
@@ -26,24 +69,28 @@ struct Download {
     std::optional<HttpAnswer> answer;
 };
 
-std::optional<HttpAnswer> Fetch(const Download& d) {
-    UniqueInternet session(InternetOpenW(d.agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+std::optional<HttpAnswer> Fetch(const InternetFunctions& net, const Download& d) {
+    UniqueInternet session(net.open(d.agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session) return std::nullopt;
     // Always from the server: nothing taken from or left in the local cache, and a proxy is
-    // told not to answer from its own. No flag relaxes the certificate check.
-    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
-    UniqueInternet url(InternetOpenUrlW(session.get(), d.address.c_str(), nullptr, 0, kFlags, 0));
+    // told not to answer from its own. No flag relaxes the certificate check. The request speaks
+    // for nobody: no cookies, no logging on with the user's credentials, no dialog.
+    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
+                             INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH | INTERNET_FLAG_NO_UI;
+    UniqueInternet url(net.openUrl(session.get(), d.address.c_str(), nullptr, 0, kFlags, 0));
     if (!url) return std::nullopt;
+    // A redirect may have led to plain http, where anyone on the way can change the answer.
+    if (!CameOverHttps(net, url.get())) return std::nullopt;
 
     HttpAnswer answer;
     DWORD status = 0, size = sizeof status;
-    if (!HttpQueryInfoW(url.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+    if (!net.queryInfo(url.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
         return std::nullopt;
     answer.status = static_cast<int32_t>(status);
     char piece[1024];
     for (;;) {
         DWORD got = 0;
-        if (!InternetReadFile(url.get(), piece, sizeof piece, &got)) return std::nullopt;
+        if (!net.read(url.get(), piece, sizeof piece, &got)) return std::nullopt;
         if (got == 0) break;
         answer.body.append(piece, got);
         if (answer.body.size() > d.maxBytes) return answer;  // too long to keep; no need to read on
@@ -51,7 +98,7 @@ std::optional<HttpAnswer> Fetch(const Download& d) {
     // A connection that ended before the length the server announced left a torn file.
     DWORD length = 0;
     size = sizeof length;
-    if (HttpQueryInfoW(url.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
+    if (net.queryInfo(url.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
         answer.body.size() < length)
         return std::nullopt;
     return answer;
@@ -64,7 +111,7 @@ DWORD WINAPI DownloadThread(void* param) {
         d = std::move(*handoff);
     }
     try {
-        d->answer = Fetch(*d);
+        d->answer = Fetch(*Internet(), *d);
     } catch (...) {
         d->answer.reset();
     }
@@ -75,6 +122,7 @@ DWORD WINAPI DownloadThread(void* param) {
 
 std::optional<HttpAnswer> WinHttp::get(const std::string& address, const std::string& agent, std::size_t maxBytes,
                                        int timeoutMs) {
+    if (!Internet()) return std::nullopt;
     auto download = std::make_shared<Download>();
     download->address = Widen(address);
     download->agent = Widen(agent);

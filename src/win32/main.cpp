@@ -2,10 +2,12 @@
 #include <windows.h>
 
 #include "core/app.h"
+#include "crash_guard.h"
 #include "hotkeys_win.h"
 #include "http_win.h"
 #include "platform_win.h"
 #include "printer_win.h"
+#include "system_functions.h"
 #include "tray_window.h"
 #include "ui_win.h"
 #include "window_system_win.h"
@@ -28,6 +30,10 @@ bool HandOverToRunningCopy() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything can load a DLL.
+    win::LimitDllSearchToSystemFolder();
+    win::ReleasePointerOnFault();
+
     win::UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, kInstanceMutex));
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         HandOverToRunningCopy();

@@ -125,7 +125,7 @@ private:
             {r.right, r.bottom, 0xFF00, 0xFF00, 0xFF00, 0},
         };
         GRADIENT_RECT span{0, 1};
-        GradientFill(dc, ends, 2, &span, 1, GRADIENT_FILL_RECT_H);
+        GdiGradientFill(dc, ends, 2, &span, 1, GRADIENT_FILL_RECT_H);
     }
 
     OurAppsWindow& owner_;

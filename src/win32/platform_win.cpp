@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "crash_guard.h"
 #include "handles.h"
 #include "native_path_win.h"
 #include "system_functions.h"
@@ -55,8 +56,11 @@ Point WinDesktop::cursorPos() {
 }
 
 void WinDesktop::clipCursor(const Rect& r) {
+    if (PointerReleasedForGood()) return;
     RECT rc{r.left, r.top, r.right, r.bottom};
     ClipCursor(&rc);
+    // A fault on another thread that freed the pointer while this clip was on its way.
+    if (PointerReleasedForGood()) ClipCursor(nullptr);
 }
 
 void WinDesktop::releaseClip() { ClipCursor(nullptr); }
@@ -172,15 +176,20 @@ std::optional<DisplayMode> WinDesktop::displayMode(const std::string& deviceName
 }
 
 std::optional<FileVersion> WinDesktop::fileVersion(const std::string& path) {
+    static const auto recordSize =
+        SystemProc<decltype(&GetFileVersionInfoSizeW)>(L"version.dll", "GetFileVersionInfoSizeW");
+    static const auto readRecord = SystemProc<decltype(&GetFileVersionInfoW)>(L"version.dll", "GetFileVersionInfoW");
+    static const auto query = SystemProc<decltype(&VerQueryValueW)>(L"version.dll", "VerQueryValueW");
+    if (!recordSize || !readRecord || !query) return std::nullopt;
     std::wstring file = Widen(path);
     DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    DWORD size = recordSize(file.c_str(), &ignored);
     if (size == 0) return std::nullopt;
     std::vector<BYTE> record(size);
-    if (!GetFileVersionInfoW(file.c_str(), 0, size, record.data())) return std::nullopt;
+    if (!readRecord(file.c_str(), 0, size, record.data())) return std::nullopt;
     void* root = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(record.data(), L"\\", &root, &length) || length < sizeof(VS_FIXEDFILEINFO))
+    if (!query(record.data(), L"\\", &root, &length) || length < sizeof(VS_FIXEDFILEINFO))
         return std::nullopt;
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(root);
     if (fixed->dwSignature != 0xFEEF04BD) return std::nullopt;

@@ -14,9 +14,15 @@ struct SystemFunctions {
 };
 const SystemFunctions& System();
 
-// A function of a DLL in the system folder, the DLL loaded at its first use. Only for DLLs that
-// just a few rarely used commands need: a resident Zorvane that never runs them never maps them
-// (the print dialog's DLL alone brings the whole print system in). Null if either is missing.
+// Limits where this process looks for DLLs to the system folder: neither the exe's folder (a
+// Downloads folder often holds stray DLLs) nor the working folder, for the DLLs that system DLLs
+// load later as well. Called first thing at start-up.
+void LimitDllSearchToSystemFolder();
+
+// A function of a DLL in the system folder, the DLL loaded at its first use. Every DLL outside
+// Windows' known DLLs comes in this way, by full path, never by the search order; it also keeps
+// the DLLs that just a few rarely used commands need out of a resident Zorvane that never runs
+// them (the print dialog's DLL alone brings the whole print system in). Null if either is missing.
 FARPROC SystemProc(const wchar_t* dll, const char* name);
 
 template <typename F>

@@ -384,7 +384,7 @@ void DrawTransparentBitmap(HDC dc, HBITMAP bitmap, int x, int y, int w, int h) {
     GetObjectW(bitmap, sizeof info, &info);
     UniqueMemoryDc mem(CreateCompatibleDC(dc));
     Selected sel(mem.get(), bitmap);
-    TransparentBlt(dc, x, y, w, h, mem.get(), 0, 0, info.bmWidth, info.bmHeight, RGB(255, 255, 255));
+    GdiTransparentBlt(dc, x, y, w, h, mem.get(), 0, 0, info.bmWidth, info.bmHeight, RGB(255, 255, 255));
 }
 
 }  // namespace zorvane::win

@@ -23,12 +23,7 @@ BOOL CALLBACK CollectWindow(HWND h, LPARAM out) {
 // GetModuleFileNameExW of PSAPI.dll, loaded at its first use and kept.
 using ModuleFileNameEx = DWORD(WINAPI*)(HANDLE, HMODULE, LPWSTR, DWORD);
 ModuleFileNameEx PsapiModuleFileName() {
-    static const ModuleFileNameEx function = [] {
-        HMODULE psapi = LoadLibraryW(L"psapi.dll");
-        if (!psapi) return ModuleFileNameEx{};
-        return reinterpret_cast<ModuleFileNameEx>(
-            reinterpret_cast<void*>(GetProcAddress(psapi, "GetModuleFileNameExW")));
-    }();
+    static const auto function = SystemProc<ModuleFileNameEx>(L"psapi.dll", "GetModuleFileNameExW");
     return function;
 }
 

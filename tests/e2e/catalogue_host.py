@@ -1,6 +1,7 @@
 """Stand-ins for the maker's catalogue host on this machine: a throwaway certificate authority
-with a certificate for `localhost`, an HTTPS server that gives a chosen answer, a host that
-accepts and never answers, and the trust of the authority inside one Wine prefix.
+with a certificate for `localhost`, an HTTPS server that gives a chosen answer (or a redirect),
+the same over plain HTTP, a host that accepts and never answers, and the trust of the authority
+inside one Wine prefix.
 
 The authority is trusted only in the scenario's own prefix (its machine root store, through
 certstore.exe) and only inside `trusted(...)`; the host's trust store is never touched.
@@ -105,14 +106,17 @@ class _Handler(http.server.BaseHTTPRequestHandler):
 
     def setup(self):
         self.request.settimeout(self.timeout)
-        self.request.do_handshake()  # a refused certificate ends the connection here
+        if isinstance(self.request, ssl.SSLSocket):
+            self.request.do_handshake()  # a refused certificate ends the connection here
         super().setup()
 
     def do_GET(self):
         host: CatalogueServer = self.server.host
         host.requests.append(Request("GET", self.path, dict(self.headers)))
-        status, body, sent = host.answer
+        status, body, sent, headers = host.answers.get(self.path, host.answer)
         self.send_response(status)
+        for name, value in headers.items():
+            self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Connection", "close")
         self.end_headers()
@@ -124,10 +128,10 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-class _TlsServer(http.server.ThreadingHTTPServer):
+class _Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, host: "CatalogueServer", context: ssl.SSLContext):
+    def __init__(self, host: "CatalogueServer", context: ssl.SSLContext | None):
         self.host = host
         self.context = context
         super().__init__(("127.0.0.1", 0), _Handler)
@@ -135,6 +139,8 @@ class _TlsServer(http.server.ThreadingHTTPServer):
     def get_request(self):
         sock, addr = self.socket.accept()
         self.host.connections += 1
+        if self.context is None:
+            return sock, addr
         return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), addr
 
     def handle_error(self, request, client_address):
@@ -142,26 +148,39 @@ class _TlsServer(http.server.ThreadingHTTPServer):
 
 
 class CatalogueServer:
-    """An HTTPS server on localhost answering every GET with `answer`; records each request
-    and counts connections (a refused handshake makes a connection and no request)."""
+    """An HTTPS server on localhost (plain HTTP when given no certificate) answering every GET
+    with `answer`, or a path with its own; records each request and counts connections (a
+    refused handshake makes a connection and no request)."""
 
-    def __init__(self, cert: Path, key: Path):
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(cert, key)
-        self.answer: tuple[int, bytes, int] = (404, b"", 0)
+    def __init__(self, cert: Path | None, key: Path | None):
+        context = None
+        if cert is not None:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(cert, key)
+        self.answer: tuple[int, bytes, int, dict[str, str]] = (404, b"", 0, {})
+        self.answers: dict[str, tuple[int, bytes, int, dict[str, str]]] = {}
         self.requests: list[Request] = []
         self.connections = 0
-        self._server = _TlsServer(self, context)
+        self._scheme = "http" if context is None else "https"
+        self._server = _Server(self, context)
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
     @property
     def url(self) -> str:
-        return f"https://localhost:{self._server.server_address[1]}{CATALOGUE_PATH}"
+        return self.url_of(CATALOGUE_PATH)
 
-    def serve(self, status: int, body: bytes, cut_after: int | None = None) -> None:
-        """Answers with `status` and `body`; with `cut_after`, the connection ends after that
-        many bytes of the announced body."""
-        self.answer = (status, body, len(body) if cut_after is None else cut_after)
+    def url_of(self, path: str) -> str:
+        return f"{self._scheme}://localhost:{self._server.server_address[1]}{path}"
+
+    def serve(self, status: int, body: bytes, cut_after: int | None = None,
+              headers: dict[str, str] | None = None) -> None:
+        """Answers with `status`, these headers and `body`; with `cut_after`, the connection
+        ends after that many bytes of the announced body."""
+        self.answer = (status, body, len(body) if cut_after is None else cut_after, headers or {})
+
+    def redirect(self, path: str, to: str, headers: dict[str, str] | None = None) -> None:
+        """Answers a GET of `path` with 302, sending the client on to the address `to`."""
+        self.answers[path] = (302, b"", 0, {"Location": to, **(headers or {})})
 
     def __enter__(self) -> "CatalogueServer":
         self._thread.start()

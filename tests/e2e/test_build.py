@@ -1,33 +1,98 @@
-"""What ships: one small 32-bit exe that needs nothing beside Windows' own DLLs."""
+"""What ships: one small 32-bit exe that needs nothing beside Windows' own DLLs, takes none of
+them from its own folder, and carries the usual protections; its 64-bit twin likewise."""
 
 import re
 import struct
 import subprocess
+from pathlib import Path
 
 import pytest
 
 from harness import REPO
 
 SHIPPED = REPO / "build/win32/src/win32/Zorvane.exe"
-SYSTEM_DLLS = {"advapi32.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msimg32.dll",
-               "msvcrt.dll", "ole32.dll", "shell32.dll", "user32.dll", "version.dll",
-               "wininet.dll", "winspool.drv", "comdlg32.dll", "psapi.dll", "dwmapi.dll"}
+BUILDS = {
+    "win32": (SHIPPED, "i686-w64-mingw32-objdump"),
+    "win64": (REPO / "build/win64/src/win32/Zorvane.exe", "x86_64-w64-mingw32-objdump"),
+}
+# Windows' known DLLs (the KnownDLLs key of the session manager): always taken from the system
+# folder, never from the folder the exe was started from. Only these may be imported.
+KNOWN_DLLS = {"advapi32.dll", "comdlg32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
+              "msvcrt.dll", "ole32.dll", "oleaut32.dll", "psapi.dll", "rpcrt4.dll",
+              "setupapi.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "ws2_32.dll"}
+
+# PE header values.
+RELOCS_STRIPPED = 0x0001  # file characteristics
+HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT, NO_SEH = 0x0020, 0x0040, 0x0100, 0x0400
+BASE_RELOCATION_DIRECTORY = 5
 
 
-@pytest.mark.skipif(not SHIPPED.exists(), reason="the 32-bit build is made by scripts/build.sh")
+def built(name: str) -> Path:
+    exe = BUILDS[name][0]
+    if not exe.exists():
+        pytest.skip(f"the {name} build is made by scripts/build.sh")
+    return exe
+
+
+def imported_dlls(name: str) -> set[str]:
+    exe, objdump = built(name), BUILDS[name][1]
+    headers = subprocess.run([objdump, "-p", str(exe)], capture_output=True, text=True,
+                             check=True).stdout
+    return {m.lower() for m in re.findall(r"DLL Name: (\S+)", headers)}
+
+
+def pe_header(exe: Path) -> dict:
+    """The header fields the protections live in, read straight from the file."""
+    raw = exe.read_bytes()
+    pe = struct.unpack_from("<I", raw, 0x3C)[0]
+    assert raw[pe:pe + 4] == b"PE\0\0"
+    coff = pe + 4
+    characteristics = struct.unpack_from("<H", raw, coff + 18)[0]
+    optional = coff + 20
+    magic, = struct.unpack_from("<H", raw, optional)
+    dll_characteristics, = struct.unpack_from("<H", raw, optional + 70)
+    directories = optional + (96 if magic == 0x10B else 112)
+    relocations = struct.unpack_from("<II", raw, directories + 8 * BASE_RELOCATION_DIRECTORY)
+    return {"magic": magic, "characteristics": characteristics,
+            "dll_characteristics": dll_characteristics, "relocation_bytes": relocations[1]}
+
+
 def test_shipped_exe_is_small_static_and_32_bit():
-    assert SHIPPED.stat().st_size <= 400 * 1024
-    headers = subprocess.run(["i686-w64-mingw32-objdump", "-p", str(SHIPPED)], capture_output=True,
+    exe = built("win32")
+    assert exe.stat().st_size <= 400 * 1024
+    headers = subprocess.run(["i686-w64-mingw32-objdump", "-p", str(exe)], capture_output=True,
                              text=True, check=True).stdout
     assert "Magic\t\t\t010b" in headers  # PE32, not PE32+
     assert "Subsystem\t\t00000002" in headers  # GUI
-    dlls = {m.lower() for m in re.findall(r"DLL Name: (\S+)", headers)}
-    assert dlls and dlls <= SYSTEM_DLLS, dlls - SYSTEM_DLLS
     # The manifest asks for per-monitor DPI awareness and Common Controls 6.
-    raw = SHIPPED.read_bytes()
+    raw = exe.read_bytes()
     for needed in (b"PerMonitorV2", b"true/pm", b"Microsoft.Windows.Common-Controls", b"asInvoker"):
         assert needed in raw
     # The fixed version record: signature, structure version, then file version 8.6.0.1. It
     # follows the record's key; the code that reads the record back holds the signature too.
     fixed = raw.find(struct.pack("<I", 0xFEEF04BD), raw.find("VS_VERSION_INFO".encode("utf-16-le")))
     assert fixed > 0 and struct.unpack_from("<II", raw, fixed + 8) == (0x00080006, 0x00000001)
+
+
+@pytest.mark.parametrize("name", BUILDS)
+def test_imports_only_known_dlls(name):
+    dlls = imported_dlls(name)
+    assert "kernel32.dll" in dlls  # the table was read at all
+    assert dlls <= KNOWN_DLLS, f"imported from beside the exe first: {sorted(dlls - KNOWN_DLLS)}"
+
+
+@pytest.mark.parametrize("name, magic, wanted, unwanted", [
+    # The 32-bit image registers no exception handlers of its own; high-entropy ASLR is a
+    # 64-bit matter.
+    ("win32", 0x10B, DYNAMIC_BASE | NX_COMPAT | NO_SEH, HIGH_ENTROPY_VA),
+    ("win64", 0x20B, DYNAMIC_BASE | NX_COMPAT | HIGH_ENTROPY_VA, 0),
+])
+def test_image_protections(name, magic, wanted, unwanted):
+    header = pe_header(built(name))
+    assert header["magic"] == magic
+    flags = header["dll_characteristics"]
+    assert flags & wanted == wanted, f"DllCharacteristics {flags:#06x} lacks {wanted & ~flags:#06x}"
+    assert flags & unwanted == 0, f"DllCharacteristics {flags:#06x}"
+    # A randomised base needs the relocations to move the image there.
+    assert not header["characteristics"] & RELOCS_STRIPPED
+    assert header["relocation_bytes"] > 0

@@ -246,3 +246,31 @@ def test_refused_save_leaves_the_earlier_copy_whole(scenario, pki):
         open_catalogue_window(scenario)
         assert shown_panels(scenario) == []
         exit_zorvane(scenario, proc)
+
+
+def test_redirects_stay_on_https_and_no_cookie_is_sent(scenario, pki):
+    # Every answer of the https host hands the client a cookie that would last.
+    cookie = {"Set-Cookie": "visitor=zorvane-test; Expires=Fri, 01 Jan 2100 00:00:00 GMT; Path=/"}
+    with CatalogueServer(pki.cert, pki.key) as server, CatalogueServer(None, None) as plain, \
+            trusted(scenario, pki):
+        server.serve(200, CATALOGUE, headers=cookie)
+        plain.serve(200, CATALOGUE)
+        # A valid catalogue behind a redirect to plain http, where anyone on the way could have
+        # changed it: counted as a failed download.
+        server.redirect("/downgraded/oapps.dat", plain.url, headers=cookie)
+        proc = start(scenario, server.url_of("/downgraded/oapps.dat"))
+        assert [r.path for r in server.requests] == ["/downgraded/oapps.dat"]
+        assert not catalogue_file(scenario).exists()
+        exit_zorvane(scenario, proc, z.EXIT)
+
+        # Another https address is fine.
+        server.redirect("/moved/oapps.dat", server.url, headers=cookie)
+        proc = start(scenario, server.url_of("/moved/oapps.dat"))
+        assert [r.path for r in server.requests][1:] == ["/moved/oapps.dat", "/oapps/oapps.dat"]
+        assert catalogue_file(scenario).read_bytes() == CATALOGUE
+        exit_zorvane(scenario, proc)
+
+    # The cookies offered on the way were never sent back, in the same run or a later one.
+    sent = [(r.path, r.headers["Cookie"]) for r in server.requests + plain.requests
+            if "Cookie" in r.headers]
+    assert sent == []

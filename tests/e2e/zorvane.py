@@ -32,9 +32,9 @@ RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 RUN_VALUE = "Quesmyr-Zorvane"
 
 
-def start(sc: Scenario, settings: dict | None = None, hint: bool = False):
-    """Starts Zorvane with these settings (the first-use hint silenced unless `hint`) and waits
-    until it sits in the tray."""
+def start(sc: Scenario, settings: dict | None = None, hint: bool = False, exe=None):
+    """Starts Zorvane (the build's, or a copy at `exe`) with these settings (the first-use hint
+    silenced unless `hint`) and waits until it sits in the tray."""
     settings = {k: dict(v) for k, v in (settings or {}).items()}
     # The scenarios run without a network: unless a test serves a catalogue, the start-up fetch
     # goes to a local port that refuses at once instead of waiting on a name lookup.
@@ -43,7 +43,7 @@ def start(sc: Scenario, settings: dict | None = None, hint: bool = False):
         settings.setdefault("Display", {})["DisplayOptions"] = 1
     if settings:
         sc.write_ini(settings)
-    proc = sc.start_zorvane()
+    proc = sc.start_zorvane(exe=exe)
     if not hint:
         wait_ready(sc)
     return proc

@@ -426,6 +426,20 @@ int cmdPing(const Filter& f, DWORD timeoutMs) {
     return 0;
 }
 
+// Loads each DLL by name, as a program that trusts the search order does, and prints the file
+// each came from; exit 1 when one does not load.
+int cmdLoad(int argc, wchar_t** argv) {
+    int rc = 0;
+    for (int i = 2; i < argc; ++i) {
+        HMODULE module = LoadLibraryW(argv[i]);
+        wchar_t file[MAX_PATH] = {};
+        if (module) GetModuleFileNameW(module, file, MAX_PATH);
+        else rc = 1;
+        emit(utf8(argv[i]) + " " + (module ? utf8(file) : "-"));
+    }
+    return rc;
+}
+
 int usage() {
     std::fputs(
         "usage: probe clip | cursor | monitors | menu | foreground | focus\n"
@@ -436,7 +450,8 @@ int usage() {
         "       probe ping CLASS|- TITLE|- TIMEOUT_MS   (round trip of a message to the window, ms)\n"
         "       probe children HWND | layered HWND | text HWND | enabled HWND | client HWND\n"
         "       probe findtext X Y W H FACE HEIGHT FG BG TEXT [bold]   (FG, BG: RRGGBB)\n"
-        "       probe clipto L T R B | clipto none   (changes the clip as another program would)\n",
+        "       probe clipto L T R B | clipto none   (changes the clip as another program would)\n"
+        "       probe load DLL...   (loads each by name; prints the file each came from)\n",
         stderr);
     return 2;
 }
@@ -474,6 +489,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"ping" && argc == 5)
         return cmdPing(Filter{anyOr(argv[2]), anyOr(argv[3]), false},
                        static_cast<DWORD>(std::wcstoul(argv[4], nullptr, 10)));
+    if (cmd == L"load" && argc >= 3) return cmdLoad(argc, argv);
     if (cmd == L"children" && argc == 3) return cmdChildren(parseHandle(argv[2]));
     if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
     if (cmd == L"text" && argc == 3) return cmdText(parseHandle(argv[2]));
