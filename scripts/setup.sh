@@ -16,6 +16,7 @@ need=(
   python3 python3-pytest python3-pytest-xdist procps
   cups printer-driver-cups-pdf poppler-utils
   openssl  # the catalogue scenarios' throwaway certificate authority
+  xcompmgr  # a compositor for scripts/screenshots.sh: translucent windows without a virtual desktop
   clang libclang-rt-14-dev  # the fuzz harnesses: libFuzzer and the sanitizers' runtimes
 )
 

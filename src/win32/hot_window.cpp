@@ -51,12 +51,11 @@ void HotWindow::Layout() {
 
     CentreOnPrimaryScreen(hwnd(), px(kClientWidth), px(kClientHeight));
 
-    // Created in row order, which is the Tab order: slots 1, 3, 4, 2, 5, 6, 7.
+    // Created in row order, which is the Tab order: slots 1, 3, 4, 2, 5, 6, 7. The row labels are
+    // painted with the window.
     for (std::size_t row = 0; row < std::size(kHotkeyRows); ++row) {
         const HotkeyRow& r = kHotkeyRows[row];
         int top = kRowTops[row];
-        CreateWindowExW(0, L"STATIC", Widen(r.label).c_str(), WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, 0,
-                        px(top + 3), px(kLabelRight), px(13), hwnd(), nullptr, nullptr, nullptr);
         entries_[r.slot - 1] =
             CreateWindowExW(WS_EX_CLIENTEDGE, HOTKEY_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, px(kEntryLeft),
                             px(top), px(kEntryWidth), px(kEntryHeight), hwnd(),
@@ -98,8 +97,19 @@ void HotWindow::Paint(HDC dc, const RECT&) {
     RECT header{0, 0, client.right, Scale(dpi_, Dip{kHeaderHeight})};
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colors::kText);
-    Selected f(dc, boldFont_.get());
-    DrawTextW(dc, L"   Shortcuts", -1, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    {
+        Selected f(dc, boldFont_.get());
+        DrawTextW(dc, L"   Shortcuts", -1, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    // Right-aligned to end at the same place; unclipped, as a last letter may reach past its own
+    // width ("held").
+    Selected f(dc, font_.get());
+    for (std::size_t row = 0; row < std::size(kHotkeyRows); ++row) {
+        int top = Scale(dpi_, Dip{kRowTops[row] + 3});
+        RECT label{0, top, Scale(dpi_, Dip{kLabelRight}), top + Scale(dpi_, Dip{13})};
+        DrawTextW(dc, Widen(kHotkeyRows[row].label).c_str(), -1, &label,
+                  DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    }
 }
 
 void HotWindow::Command(int id) {

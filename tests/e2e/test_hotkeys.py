@@ -55,15 +55,12 @@ def test_menu_shows_the_shortcut_right_of_lock_unlock_cursor_until_it_is_cleared
     area = Rect(600, 500, 1280, 1024)
     z.start(scenario, {"Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}, "General": {"GoGo": 0}})
 
-    def open_menu() -> Rect:
-        scenario.tray_click(3)
-        return scenario.menu_rect()
 
     def find(menu: Rect, text: str, item: int):
         top = menu.top + MENU_BORDER + MENU_ITEM_H * item
         return z.find_text(scenario, Rect(menu.left, top, menu.right, top + MENU_ITEM_H), MENU_FONT, text)
 
-    menu = open_menu()
+    menu = z.open_menu(scenario)
     caption = find(menu, "Lock / Unlock cursor", 1)
     shortcut = find(menu, "Ctrl+Alt+I", 1)
     assert caption and shortcut, (caption, shortcut)
@@ -86,7 +83,7 @@ def test_menu_shows_the_shortcut_right_of_lock_unlock_cursor_until_it_is_cleared
     scenario.key("ctrl+alt+i")
     z.settle(scenario)
     assert scenario.clip() == z.screen_rect(scenario)
-    menu = open_menu()
+    menu = z.open_menu(scenario)
     assert find(menu, "Lock / Unlock cursor", 1)
     assert find(menu, "Ctrl+Alt+I", 1) is None
     scenario.menu_click(*z.LOCK)  # the item itself still locks

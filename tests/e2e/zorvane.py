@@ -87,17 +87,22 @@ def clip_holds(sc: Scenario, rect: Rect | tuple, seconds: float = 0.5) -> None:
         time.sleep(0.1)
 
 
-def menu(sc: Scenario, item: tuple[int, int]) -> None:
+def open_menu(sc: Scenario) -> Rect:
+    """Right-clicks the tray icon; the menu's rect once it is open."""
     # Wine's tray sometimes swallows the first right-click on a fresh icon (seen with the
     # "User defined" tooltip); a user clicks again.
     for attempt in range(3):
         sc.tray_click(3)
         try:
-            sc.menu_rect(timeout=3)
-            break
+            return sc.menu_rect(timeout=3)
         except TimeoutError:
             if attempt == 2:
                 raise
+    raise AssertionError("unreachable")
+
+
+def menu(sc: Scenario, item: tuple[int, int]) -> None:
+    open_menu(sc)
     sc.menu_click(*item)
 
 
