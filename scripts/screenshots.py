@@ -66,10 +66,7 @@ def tray_menu() -> None:
 
 def lock_area_dialog() -> None:
     with scene("dialog") as sc:
-        z.open_picker(sc)
-        card = next(c for c in z.picker_cards(sc) if c.title == "QUARRY - LEVEL 3")
-        sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))
-        sc.wait_gone("TFselectWindow")
+        z.choose_window(sc, "Quarry - Level 3")
         z.click_control(sc, "Tfmain", "Only while it is in front")
         z.click_control(sc, "Tfmain", "Without title bar and borders")
         dialog = sc.wait_window("Tfmain")

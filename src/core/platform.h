@@ -185,6 +185,12 @@ public:
     }
     bool enabled() const { return enabled_; }
     int interval() const { return interval_; }
+    // A running timer goes on at the new interval.
+    void setInterval(int ms) {
+        if (ms == interval_) return;
+        interval_ = ms;
+        if (enabled_ && onChange) onChange(true);
+    }
     std::function<void(bool)> onChange;
 
 private:

@@ -262,7 +262,14 @@ void TrayForm::StartFreeMove(uint8_t virtualKey) {
     if (!virtualKey || (!LockKurzor && !app_.state.PinActive)) return;  // nothing holds the pointer
     freeKey_ = virtualKey;
     app_.desktop.releaseClip();
+    Timer1.setInterval(kFreeMoveTickMs);
     Timer1.setEnabled(true);  // a pin alone runs no tick: this one watches the key
+}
+
+void TrayForm::EndFreeMove() {
+    if (!freeKey_) return;
+    freeKey_.reset();
+    Timer1.setInterval(kSupervisionTickMs);
 }
 
 void TrayForm::LoseMonitor() {

@@ -12,6 +12,10 @@ class App;
 
 // What the tooltip calls the lock on the monitor under the pointer.
 inline constexpr const char* kCurrentMonitorName = "Current monitor";
+inline constexpr int kSupervisionTickMs = 125;
+// While "Move freely while held" lets the pointer out, the tick only looks at the key: it runs this
+// often then, so the pointer is held again soon after the key is let go.
+inline constexpr int kFreeMoveTickMs = 25;
 
 // The hidden tray form: tray icon, menu, supervision timer.
 class TrayForm {
@@ -31,7 +35,7 @@ public:
     bool iconEnabled = true;
     int32_t displayOptions = 0;
     bool exitRequested = false;  // "Exit" went through: end the message loop
-    Timer Timer1{125};
+    Timer Timer1{kSupervisionTickMs};
     // Moves of the target window, watched while the lock holds the pointer in it.
     WindowEvents TargetEvents;
     // The lock on the monitor the pointer was on (its device name), which stands in for the
@@ -88,7 +92,7 @@ public:
     // key is held down; the tick holds it again once the key is up. The lock itself, its tick
     // in the menu, the tooltip and the windows stay as they are.
     void StartFreeMove(uint8_t virtualKey);
-    void EndFreeMove() { freeKey_.reset(); }
+    void EndFreeMove();
     bool MovingFreely() const { return freeKey_.has_value(); }
     // The rectangle the Windows application lock holds: the target's frame, or its client area
     // under "Without title bar and borders"; nothing for a window that is gone or has no client

@@ -49,10 +49,7 @@ def test_lock_follows_the_program_in_front_and_finds_it_again(scenario):
     proc = z.start(sc)
 
     # First's window chosen, the option ticked, OK.
-    z.open_picker(sc)
-    card = next(c for c in z.picker_cards(sc) if c.title == "FIRST")
-    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))
-    sc.wait_gone("TFselectWindow")
+    z.choose_window(sc, "First")
     z.click_control(sc, "Tfmain", FRONT_ONLY)
     z.click_control(sc, "Tfmain", "OK")
     sc.wait_gone("Tfmain")

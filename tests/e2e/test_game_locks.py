@@ -18,10 +18,7 @@ def test_window_lock_holds_the_client_area_and_follows_a_move(scenario):
     sc = scenario
     apps = Fixture(sc, [("Game", Rect(200, 150, 700, 550))])
     z.start(sc)
-    z.open_picker(sc)
-    card = next(c for c in z.picker_cards(sc) if c.title == "GAME")
-    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))
-    sc.wait_gone("TFselectWindow")
+    z.choose_window(sc, "Game")
     z.click_control(sc, "Tfmain", INNER)
     z.click_control(sc, "Tfmain", "OK")
     sc.wait_gone("Tfmain")

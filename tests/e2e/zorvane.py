@@ -409,13 +409,19 @@ def focused_id(sc: Scenario) -> int | None:
     return int(out.split()[-1]) if rc == 0 else None
 
 
+def choose_window(sc: Scenario, title: str) -> None:
+    """"Settings", "Windows application", and the card of the window with this title (on its icon);
+    the lock-area dialog is then up with the window chosen."""
+    open_picker(sc)
+    card = next(c for c in picker_cards(sc) if c.title == title.upper())
+    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))
+    sc.wait_gone("TFselectWindow")
+
+
 def lock_to_window(sc: Scenario, title: str) -> None:
     """Picks the window with this title in the picker, confirms the Windows application mode and
     locks from the tray menu; returns once the clip holds the window."""
-    open_picker(sc)
-    card = next(c for c in picker_cards(sc) if c.title == title.upper())
-    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))  # on its icon
-    sc.wait_gone("TFselectWindow")
+    choose_window(sc, title)
     click_control(sc, "Tfmain", "OK")
     sc.wait_gone("Tfmain")
     menu(sc, LOCK)

@@ -79,6 +79,7 @@ TEST(FreeMove, EveryKindOfLockLetsGoWhileTheKeyIsHeld) {
 
         r.holdFree();
         EXPECT_FALSE(r.h.desktop.clip.has_value());  // at once
+        EXPECT_EQ(r.tray.Timer1.interval(), kFreeMoveTickMs);  // the key is looked at often
         for (int i = 0; i < 3; ++i) {
             r.h.tick();
             EXPECT_TRUE(r.pointerFree());
@@ -91,6 +92,7 @@ TEST(FreeMove, EveryKindOfLockLetsGoWhileTheKeyIsHeld) {
         r.h.tick();
         EXPECT_EQ(r.h.desktop.clip, c.held);
         EXPECT_FALSE(r.pointerFree());
+        EXPECT_EQ(r.tray.Timer1.interval(), kSupervisionTickMs);
         // A pin alone runs no tick once it holds again.
         EXPECT_EQ(r.tray.Timer1.enabled(), locked);
     }

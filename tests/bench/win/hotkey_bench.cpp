@@ -78,6 +78,7 @@ bool WaitClip(const RECT& want, bool differ, const LARGE_INTEGER& t0, const LARG
 // "Move freely while held" on Ctrl+Alt+F with the area locked: the key held until the clip is
 // freed, then let go; the time from letting go to the area's clip. Budget: one tick, 125 ms.
 int FreeMove(int rounds, const LARGE_INTEGER& freq) {
+    std::srand(GetTickCount());
     RECT area;
     GetClipCursor(&area);
     std::vector<double> heldMs;
@@ -90,7 +91,8 @@ int FreeMove(int rounds, const LARGE_INTEGER& freq) {
             std::printf("round %d: the key did not free the pointer within 2 s\n", i + 1);
             return 2;
         }
-        Sleep(300);  // held across a few ticks
+        // Held across a few ticks, let go at any moment of one: the time to the next check.
+        Sleep(300 + static_cast<DWORD>(std::rand() % 125));
         QueryPerformanceCounter(&t0);
         Send({VK_CONTROL, VK_MENU, 'F'}, false, true);
         if (!WaitClip(area, false, t0, freq, ms)) {
