@@ -244,21 +244,12 @@ void HotForm::fisHotKey5HotKey() {
     app_.tray.Timer1.setEnabled(true);
 }
 
-}  // namespace zorvane
-
-namespace zorvane {
-
 void HotForm::fisHotKey6HotKey() {
     TrayForm& tray = app_.tray;
     Desktop& desk = app_.desktop;
     EndPin();
     if (tray.MonitorLock) {
-        tray.EndMonitorLock();
-        tray.LockKurzor = false;
-        app_.ui.hide(WindowId::Close);
-        desk.releaseClip();
-        tray.Timer1.setEnabled(false);
-        tray.setTooltip(std::string(kCurrentMonitorName) + " [Unlocked]");
+        tray.FreeFromMonitorLock();
         return;
     }
     std::string device = desk.monitorDeviceAt(desk.cursorPos());

@@ -272,7 +272,7 @@ void TrayForm::EndFreeMove() {
     Timer1.setInterval(kSupervisionTickMs);
 }
 
-void TrayForm::LoseMonitor() {
+void TrayForm::FreeFromMonitorLock() {
     EndMonitorLock();
     LockKurzor = false;
     app_.ui.hide(WindowId::Close);
@@ -341,7 +341,7 @@ bool TrayForm::TickRect(std::optional<Rect>& rect) {
     Desktop& desk = app_.desktop;
     if (MonitorLock) {
         rect = desk.monitorBounds(*MonitorLock);  // read afresh: a new resolution counts at once
-        if (!rect) LoseMonitor();
+        if (!rect) FreeFromMonitorLock();
         return rect.has_value();
     }
     if (LockKurzor && dlg.RB[0]) rect = s.LockArea;

@@ -88,6 +88,8 @@ public:
     void setTooltip(const std::string& text);
 
     void EndMonitorLock() { MonitorLock.reset(); }
+    // The monitor lock ends and the pointer is free: its key again, or its monitor gone.
+    void FreeFromMonitorLock();
     // A moment's freedom: while a lock or a pin holds, the pointer is let out for as long as the
     // key is held down; the tick holds it again once the key is up. The lock itself, its tick
     // in the menu, the tooltip and the windows stay as they are.
@@ -100,8 +102,6 @@ public:
     std::optional<Rect> TargetRect(WindowHandle w);
 
 private:
-    // The monitor of the monitor lock is gone: the pointer is set free.
-    void LoseMonitor();
     bool TickRect(std::optional<Rect>& rect);
     std::optional<uint8_t> freeKey_;
     void LoseTarget();
