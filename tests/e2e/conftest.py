@@ -21,6 +21,17 @@ def pytest_configure(config):
     config.addinivalue_line("markers", "layout(name): screen layout of the scenario fixture")
 
 
+@pytest.hookimpl(tryfirst=True)
+def pytest_sessionstart(session):
+    # Every Wine template is booted before the first scenario starts, by the run's controller
+    # alone: a boot takes both cores for half a minute, and scenarios of another worker that run
+    # beside it wait out their time limits.
+    if hasattr(session.config, "workerinput"):
+        return
+    for name in harness.TEMPLATE_REG:
+        harness.ensure_template(name)
+
+
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_makereport(item, call):
     # Lets the fixture know at teardown whether the test failed, to keep a screenshot.

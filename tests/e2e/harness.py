@@ -705,10 +705,10 @@ class Scenario:
         return [Rect(*map(int, ln.split())) for ln in self.probe("monitors").splitlines()]
 
     def find(self, cls: str | None = None, title: str | None = None,
-             hidden: bool = False) -> list[Window]:
+             hidden: bool = False, timeout: float = 60) -> list[Window]:
         """Top-level windows by exact class and/or title (None = any); hidden ones too if asked.
         A probe that fails is an error, never an empty answer."""
-        out = self.probe("findall" if hidden else "find", cls or "-", title or "-")
+        out = self.probe("findall" if hidden else "find", cls or "-", title or "-", timeout=timeout)
         return [_window(line) for line in out.splitlines()]
 
     def wait_window(self, cls: str | None = None, title: str | None = None,
@@ -717,7 +717,10 @@ class Scenario:
         rc, out = self.probe_rc("wait", cls or "-", title or "-", int(timeout * 1000),
                                 *(["hidden"] if hidden else []), timeout=timeout + 60)
         if rc != 0:
-            shown = [(w.cls, w.title) for w in self.find()]
+            try:
+                shown = [(w.cls, w.title) for w in self.find(timeout=20)]
+            except (HarnessError, subprocess.TimeoutExpired):
+                shown = "(none could be listed: Wine does not answer)"
             raise TimeoutError(f"no window class={cls!r} title={title!r} after {timeout}s; "
                                f"visible: {shown}")
         return _window(out.splitlines()[0])
@@ -727,7 +730,8 @@ class Scenario:
         rc, out = self.probe_rc("wait", cls or "-", title or "-", int(timeout * 1000), "gone",
                                 *(["hidden"] if hidden else []), timeout=timeout + 60)
         if rc != 0:
-            raise TimeoutError(f"window still there after {timeout}s: {out.strip()}")
+            raise TimeoutError(f"window class={cls!r} title={title!r} still there after {timeout}s: "
+                               f"{out.strip() or f'(the probe ended with {rc} and said nothing)'}")
 
     def children(self, hwnd: int) -> list[Control]:
         rc, out = self.probe_rc("children", f"{hwnd:x}")
