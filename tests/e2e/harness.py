@@ -66,6 +66,8 @@ PROBE_EXE = _repo_path("ZORVANE_PROBE", f"{_BUILD}/tests/e2e/tools/probe.exe")
 WORK = _repo_path("ZORVANE_E2E_WORK", "build/e2e")
 KEEP = os.environ.get("ZORVANE_E2E_KEEP") == "1"  # keep whole scenario dirs, prefix included
 
+PROBE_END = "probe: end"  # the probe's last line once it has run its command
+
 # Menu geometry of Wine's popup menus, measured with an owner-drawn menu: the first item starts
 # 3 px below the top of the #32768 window.
 MENU_BORDER = 3
@@ -684,8 +686,17 @@ class Scenario:
             return rc, (out.read() + err.read()).decode("utf-8", "replace")
 
     def probe_rc(self, *args, timeout: float = 60) -> tuple[int, str]:
-        return self.run_console([wine_loader(PROBE_EXE), str(PROBE_EXE), *map(str, args)],
-                                timeout)
+        """The probe's exit code and answer. Now and then Wine fails to start a process (seen
+        once in several hundred scenarios: exit 1, nothing said); a probe that did not reach the
+        end of its command, which it always announces, is started again."""
+        argv = [wine_loader(PROBE_EXE), str(PROBE_EXE), *map(str, args)]
+        for _ in range(3):
+            rc, out = self.run_console(argv, timeout, with_stderr=True)
+            lines = out.splitlines()
+            if PROBE_END in lines:
+                end = lines.index(PROBE_END)
+                return rc, "".join(line + "\n" for line in lines[:end])
+        raise HarnessError(f"probe {' '.join(map(str, args))} did not run: exit {rc}, {out!r}")
 
     def probe(self, *args: str, timeout: float = 60) -> str:
         """stdout of a probe command that must succeed."""

@@ -143,7 +143,7 @@ def test_dlls_beside_the_exe_are_never_loaded(scenario):
     probe = downloads / "probe.exe"
     shutil.copy(harness.PROBE_EXE, probe)
     rc, out = sc.run_console([harness.wine_loader(probe), str(probe), "load", *PLANTED])
-    got = dict(line.split(" ", 1) for line in out.splitlines())
+    got = dict(line.split(" ", 1) for line in out.splitlines() if line != harness.PROBE_END)
     assert rc == 0 and all(got[dll].lower() == windows_path(downloads / dll).lower()
                            for dll in PLANTED), out
     assert all(f"{dll}.loaded" in marks(sc) for dll in PLANTED)

@@ -46,6 +46,8 @@ std::string quoted(const std::wstring& w) {
 }
 
 // Written as raw bytes: the console code page must not touch the UTF-8.
+constexpr char kEnd[] = "probe: end";
+
 void emit(const std::string& line) {
     std::string s = line + "\n";
     DWORD written = 0;
@@ -458,8 +460,7 @@ int usage() {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-    SetProcessDPIAware();  // real pixels, whatever the DPI setting
+int Run(int argc, wchar_t** argv) {
     if (argc < 2) return usage();
     const std::wstring cmd = argv[1];
     if (cmd == L"clip") return cmdClip();
@@ -499,4 +500,13 @@ int wmain(int argc, wchar_t** argv) {
         return cmdFindText(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), argv[6], _wtoi(argv[7]),
                            parseColor(argv[8]), parseColor(argv[9]), argv[10], argc == 12 ? FW_BOLD : FW_NORMAL);
     return usage();
+}
+
+// The last line says the probe ran its command to its end, whatever it answered: a probe that
+// Wine failed to start or that died on the way is told apart from one that found nothing.
+int wmain(int argc, wchar_t** argv) {
+    SetProcessDPIAware();  // real pixels, whatever the DPI setting
+    int rc = Run(argc, argv);
+    emit(kEnd);
+    return rc;
 }
