@@ -185,16 +185,26 @@ def test_fifty_grabs_leave_no_capture_behind(scenario):
     z.start(scenario)
     pid = z.zorvane_pid(scenario)
 
-    def grab_once():
+    def grab_once(painted=False):
         scenario.tray_click(1)
         scenario.wait_window("TfGrab", timeout=10)
+        if painted:
+            # The grab window's surface is shared memory that counts as resident only once
+            # painted: a first grab closed before its paint would leave the reference 5 MB low.
+            z.settle(scenario)
         z.escape_grab(scenario)
 
-    grab_once()
-    after_first = z.resident_kb(pid)
+    def resident_once_done():
+        # The picture is freed just after the window hides, and Wine releases surfaces
+        # through the X server: read only once both have finished with the Esc.
+        z.settle(scenario)
+        return z.resident_kb(pid)
+
+    grab_once(painted=True)
+    after_first = resident_once_done()
     for _ in range(49):
         grab_once()
-    growth = z.resident_kb(pid) - after_first
+    growth = resident_once_done() - after_first
     print(f"resident memory after 50 grabs: {growth:+d} kB against the first")
     assert growth < 5 * 1024
 
