@@ -548,6 +548,23 @@ def _opt_int(s: str, base: int = 10) -> int | None:
 # Scenario
 
 
+
+@functools.cache
+def _libx11():
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    ptr, ulong = ctypes.c_void_p, ctypes.c_ulong
+    x11.XOpenDisplay.argtypes, x11.XOpenDisplay.restype = [ctypes.c_char_p], ptr
+    x11.XDefaultRootWindow.argtypes, x11.XDefaultRootWindow.restype = [ptr], ulong
+    x11.XGetImage.argtypes = [ptr, ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ulong,
+                              ctypes.c_int]
+    x11.XGetImage.restype = ptr
+    x11.XGetPixel.argtypes, x11.XGetPixel.restype = [ptr, ctypes.c_int, ctypes.c_int], ulong
+    x11.XDestroyImage.argtypes, x11.XDestroyImage.restype = [ptr], ctypes.c_int
+    x11.XCloseDisplay.argtypes, x11.XCloseDisplay.restype = [ptr], ctypes.c_int
+    return x11
+
+
 class Scenario:
     """One test's private world: X server, Wine prefix, HOME. Use as a context manager."""
 
@@ -839,6 +856,27 @@ class Scenario:
         wid = _poll(lambda: self.xdotool("search", "--name", title_regex).split(), 15, 0.1,
                     f"an X window named {title_regex}")[0]
         self.xdotool("windowfocus", wid)
+
+    def pixels(self, points: Iterable[tuple[int, int]]) -> list[tuple[int, int, int]]:
+        """The colours of these X pixels, read straight from the X server. A screenshot takes
+        a good part of a second on a busy machine, enough to miss something shown for one."""
+        x11 = _libx11()
+        display = x11.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not display:
+            raise HarnessError(f"cannot open X display {self.env['DISPLAY']}")
+        try:
+            root = x11.XDefaultRootWindow(display)
+            colours = []
+            for x, y in points:
+                image = x11.XGetImage(display, root, x, y, 1, 1, 0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
+                if not image:
+                    raise HarnessError(f"cannot read the X pixel at {x}, {y}")
+                value = x11.XGetPixel(image, 0, 0)
+                x11.XDestroyImage(image)
+                colours.append(((value >> 16) & 255, (value >> 8) & 255, value & 255))
+            return colours
+        finally:
+            x11.XCloseDisplay(display)
 
     def screenshot(self, path: str | Path) -> Path:
         path = Path(path)

@@ -29,12 +29,11 @@ def picker_takes_keys(sc: harness.Scenario) -> None:
     z.wait_front(sc, cls="TFselectWindow")
 
 
-def framed_picture(sc: harness.Scenario, points: list[tuple[int, int]], name: str) -> z.Picture:
-    """A screenshot taken once the highlight's red frame covers all these points."""
-    def shot():
-        picture = z.Picture(sc, name)
-        return picture if all(picture(*sc.win_to_x(*p)) == RED for p in points) else None
-    return _poll(shot, 5, 0, "the highlight's red frame")
+def wait_frame(sc: harness.Scenario, points: list[tuple[int, int]]) -> None:
+    """Waits until the highlight's red frame covers all these points. It shows for one second,
+    so the pixels are read directly rather than from screenshots."""
+    _poll(lambda: sc.pixels(sc.win_to_x(*p) for p in points), 5, 0.02,
+          f"the highlight's red frame at {points}", until=lambda colours: all(c == RED for c in colours))
 
 
 def test_picker_lists_other_programs_windows_sorted_with_their_paths(scenario):
@@ -130,7 +129,7 @@ def test_card_buttons_highlight_the_window_and_open_its_folder_without_closing(s
 
     clicked = time.monotonic()
     z.click_win(sc, card.highlight)
-    framed_picture(sc, sides, "highlight.png")
+    wait_frame(sc, sides)
     seen = time.monotonic() - clicked
     sc.wait_gone("TfRisiOkno", timeout=5)
     shown_for = time.monotonic() - clicked
@@ -207,7 +206,7 @@ def test_scaled_display_scales_the_picker_and_keeps_the_frame_and_clip_on_the_wi
     assert abs((picker.rect.top + picker.rect.bottom) // 2 - 512) <= 1
 
     z.click_win(sc, card.highlight)
-    framed_picture(sc, [(window.left, 120), (540, window.top)], "highlight.png")
+    wait_frame(sc, [(window.left, 120), (540, window.top)])
     sc.wait_gone("TfRisiOkno", timeout=5)
 
     sc.click(*sc.win_to_x(card.rect.left + 30, card.rect.top + 50))
