@@ -45,9 +45,9 @@ std::string quoted(const std::wstring& w) {
     return out + "\"";
 }
 
-// Written as raw bytes: the console code page must not touch the UTF-8.
 constexpr char kEnd[] = "probe: end";
 
+// Written as raw bytes: the console code page must not touch the UTF-8.
 void emit(const std::string& line) {
     std::string s = line + "\n";
     DWORD written = 0;
