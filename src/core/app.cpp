@@ -135,18 +135,7 @@ int32_t App::TallestMonitor() {
     return tallest;
 }
 
-Rect App::VirtualScreen() {
-    auto monitors = desktop.monitors();
-    if (monitors.empty()) return Rect{0, 0, desktop.primaryWidth(), desktop.primaryHeight()};
-    Rect box = monitors.front();
-    for (const Rect& m : monitors) {
-        box.left = std::min(box.left, m.left);
-        box.top = std::min(box.top, m.top);
-        box.right = std::max(box.right, m.right);
-        box.bottom = std::max(box.bottom, m.bottom);
-    }
-    return box;
-}
+Rect App::VirtualScreen() { return clip.screen(); }
 
 void AppPickerHost::processMessages() { app_.ui.processMessages(); }
 

@@ -17,6 +17,7 @@
 #include "core/overlay_form.h"
 #include "core/picker.h"
 #include "core/platform.h"
+#include "core/pointer_clip.h"
 #include "core/shortcut_text.h"
 #include "core/tray_form.h"
 #include "core/ui.h"
@@ -132,6 +133,8 @@ public:
     Http& http;
 
     LockState state;
+    // Every clip Zorvane sets or clears goes through here, so it only ever replaces its own.
+    PointerClip clip{desktop};
     TrayForm tray{*this};
     MainForm main{*this};
     GrabForm grab{*this};

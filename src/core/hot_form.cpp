@@ -170,7 +170,7 @@ void HotForm::HotKeyMessage(int slot) {
 void HotForm::EndPin() {
     LockState& s = app_.state;
     if (!s.PinActive) return;
-    app_.desktop.releaseClip();
+    app_.clip.release();
     s.PinActive = false;
 }
 
@@ -194,7 +194,7 @@ void HotForm::fisHotKey3HotKey() {
     std::optional<int> mode = app_.main.CurrentMode();
     if (!mode) {
         tray.LockKurzor = false;
-        app_.desktop.releaseClip();
+        app_.clip.release();
         return;
     }
     tray.setTooltip(ModeName(*mode) + " [ Lock ]");
@@ -216,7 +216,7 @@ void HotForm::fisHotKey4HotKey() {
     app_.ui.hide(WindowId::Close);
     std::optional<int> mode = app_.main.CurrentMode();
     tray.LockKurzor = false;
-    app_.desktop.releaseClip();
+    app_.clip.release();
     if (!mode) return;
     tray.setTooltip(ModeName(*mode) + " [ Unlock ]");
     tray.Timer1.setEnabled(false);
@@ -227,7 +227,7 @@ void HotForm::fisHotKey5HotKey() {
     Desktop& desk = app_.desktop;
     if (s.PinActive) {
         app_.ui.hide(WindowId::Trans);
-        desk.releaseClip();
+        app_.clip.release();
         s.PinActive = false;
         // Freed before the pin's first tick, the timer would still run that tick and clip a
         // monitor or window mode with the lock off, leaving the pointer confined.
@@ -236,11 +236,11 @@ void HotForm::fisHotKey5HotKey() {
     }
     app_.tray.LockKurzor = false;
     app_.tray.EndMonitorLock();
-    desk.releaseClip();
+    app_.clip.release();
     app_.ui.hide(WindowId::Trans);
     s.PinPoint = desk.cursorPos();
     s.PinActive = true;
-    desk.clipCursor(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
+    app_.clip.apply(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
     app_.tray.Timer1.setEnabled(true);
 }
 

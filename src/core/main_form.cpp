@@ -86,7 +86,7 @@ void MainForm::FormActivate() {
     std::size_t monitors = app_.desktop.monitors().size();
     rb1Visible = monitors >= 1;
     rb2Visible = monitors >= 2;
-    app_.desktop.releaseClip();
+    app_.clip.release();
     s.MonitorWidthSum = app_.SumOfMonitorWidths();
     s.TallestMonitorHeight = app_.TallestMonitor();
     ui.refresh(WindowId::Main);
@@ -167,7 +167,7 @@ void MainForm::PrikaziKoordinate() {
 }
 
 void MainForm::Timer1Timer() {
-    if (app_.ui.isVisible(WindowId::Main)) app_.desktop.releaseClip();
+    if (app_.ui.isVisible(WindowId::Main)) app_.clip.release();
 }
 
 void MainForm::SaveSettings() {

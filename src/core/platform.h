@@ -58,6 +58,8 @@ public:
     // The full bounds of the monitor with this device name now; nothing once it is gone.
     virtual std::optional<Rect> monitorBounds(const std::string& device) = 0;
     virtual bool isWindowVisible(WindowHandle w) = 0;
+    // The window's thread is in the system's move/size loop: the user is dragging or sizing it.
+    virtual bool inMoveSizeLoop(WindowHandle w) = 0;
     // The user's local application-data folder; empty when the shell cannot name it.
     virtual std::string localAppDataFolder() = 0;
     virtual std::string executablePath() = 0;

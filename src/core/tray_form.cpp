@@ -77,7 +77,7 @@ void TrayForm::Close1Click() {
     // Nobody may be left with a trapped pointer once the utility is gone.
     Timer1.setEnabled(false);
     TargetEvents.stopWatching();
-    app_.desktop.releaseClip();
+    app_.clip.release();
     exitRequested = true;
 }
 
@@ -91,7 +91,7 @@ void TrayForm::SessionEnding() {
     }
     timerBeforeSessionEnd_ = Timer1.enabled();
     Timer1.setEnabled(false);
-    app_.desktop.releaseClip();
+    app_.clip.release();
 }
 
 void TrayForm::SessionEnd(bool ended) {
@@ -101,9 +101,11 @@ void TrayForm::SessionEnd(bool ended) {
         return;
     }
     if (!sessionEnding_) return;
-    // Called off: the lock holds again from the next tick, and a later ending writes again.
+    // Called off: the lock holds again from the next tick, and a later ending writes again. A pin
+    // that has settled runs no tick: it holds again here.
     sessionEnding_ = false;
     Timer1.setEnabled(timerBeforeSessionEnd_);
+    if (app_.state.PinActive) app_.clip.apply(PinRect());
 }
 
 void TrayForm::ctiClick() {
@@ -189,19 +191,23 @@ void TrayForm::OurApps1Click() { app_.ui.show(WindowId::OurApps); }
 
 void TrayForm::LockKurzorClick() {
     LockState& s = app_.state;
-    EndMonitorLock();
     EndFreeMove();
+    // The toggle ends the monitor lock as its own key does, whatever mode box is ticked.
+    if (MonitorLock) {
+        FreeFromMonitorLock();
+        return;
+    }
     std::optional<int> mode = app_.main.CurrentMode();
     if (!mode) {
         app_.ui.hide(WindowId::Close);
         LockKurzor = false;
-        app_.desktop.releaseClip();
+        app_.clip.release();
         return;
     }
     if (LockKurzor) {
         app_.ui.hide(WindowId::Close);
         LockKurzor = false;
-        app_.desktop.releaseClip();
+        app_.clip.release();
         setTooltip(ModeName(*mode) + " [Unlocked]");
     } else {
         setTooltip(ModeName(*mode) + " [Locked]");
@@ -210,7 +216,7 @@ void TrayForm::LockKurzorClick() {
     Timer1.setEnabled(LockKurzor);
     WatchTarget();
     if (!LockKurzor) {
-        app_.desktop.releaseClip();
+        app_.clip.release();
         app_.ui.hide(WindowId::Trans);
     } else {
         if (SelectArea) s.OverlayActive = true;
@@ -223,10 +229,11 @@ void TrayForm::LockKurzorClick() {
 }
 
 void TrayForm::Setcursorarea1Click() {
+    if (MonitorLock) FreeFromMonitorLock();
     app_.state.OverlayActive = false;
     app_.ui.hide(WindowId::Trans);
     app_.main.Timer1.setEnabled(true);
-    app_.desktop.releaseClip();
+    app_.clip.release();
     app_.state.EnforceLock = false;
     app_.ui.show(WindowId::Main);
 }
@@ -240,7 +247,7 @@ void TrayForm::LoseTarget() {
     Timer1.setEnabled(false);
     WatchTarget();
     app_.ui.processMessages();
-    app_.desktop.releaseClip();
+    app_.clip.release();
 }
 
 // Moves are watched exactly while the lock holds the pointer in a window; every change of the
@@ -261,7 +268,7 @@ std::optional<Rect> TrayForm::TargetRect(WindowHandle w) {
 void TrayForm::StartFreeMove(uint8_t virtualKey) {
     if (!virtualKey || (!LockKurzor && !app_.state.PinActive)) return;  // nothing holds the pointer
     freeKey_ = virtualKey;
-    app_.desktop.releaseClip();
+    app_.clip.release();
     Timer1.setInterval(kFreeMoveTickMs);
     Timer1.setEnabled(true);  // a pin alone runs no tick: this one watches the key
 }
@@ -272,13 +279,20 @@ void TrayForm::EndFreeMove() {
     Timer1.setInterval(kSupervisionTickMs);
 }
 
+void TrayForm::EndMonitorLock() {
+    if (!MonitorLock) return;
+    MonitorLock.reset();
+    // Whatever ended it, the tray says so and its unlock button goes; a route that locks
+    // something else sets its own tooltip after this.
+    app_.ui.hide(WindowId::Close);
+    setTooltip(std::string(kCurrentMonitorName) + " [Unlocked]");
+}
+
 void TrayForm::FreeFromMonitorLock() {
     EndMonitorLock();
     LockKurzor = false;
-    app_.ui.hide(WindowId::Close);
-    app_.desktop.releaseClip();
+    app_.clip.release();
     Timer1.setEnabled(false);
-    setTooltip(std::string(kCurrentMonitorName) + " [Unlocked]");
 }
 
 // Only re-applies the clip the tick would leave; a window gone or hidden, and everything
@@ -290,8 +304,9 @@ void TrayForm::TargetMoved(WindowHandle w) {
     if (MonitorLock || freeKey_) return;
     if (FollowsFront() && !TargetProgramInFront()) return;  // released while another program is in front
     Desktop& desk = app_.desktop;
+    if (desk.inMoveSizeLoop(w)) return;  // being dragged: free until the user lets go
     std::optional<Rect> rect = TargetRect(w);
-    if (rect && desk.isWindowVisible(w)) desk.clipCursor(*rect);
+    if (rect && desk.isWindowVisible(w)) app_.clip.apply(*rect);
 }
 
 void TrayForm::Timer1Timer() {
@@ -307,10 +322,20 @@ void TrayForm::Timer1Timer() {
     if (app_.ui.isVisible(WindowId::Main)) s.EnforceLock = false;
     if (!LockKurzor) EndMonitorLock();
     // The key let go, or nothing left to hold the pointer again: the moment's freedom is over.
-    if (freeKey_ && (!app_.hotkeys.isKeyDown(*freeKey_) || (!LockKurzor && !s.PinActive))) EndFreeMove();
+    bool freeMoveEnded = false;
+    if (freeKey_ && (!app_.hotkeys.isKeyDown(*freeKey_) || (!LockKurzor && !s.PinActive))) {
+        EndFreeMove();
+        freeMoveEnded = true;
+    }
     if (!LockKurzor && !freeKey_) Timer1.setEnabled(false);
     WatchTarget();
     if (freeKey_) return;  // still held: everything stays as it is
+    // Back from a moment's freedom with only a pin holding: the same point again, and nothing of
+    // the mode is judged (its window may be gone, its monitor elsewhere).
+    if (freeMoveEnded && !LockKurzor && s.PinActive) {
+        HoldClip(PinRect());
+        return;
+    }
 
     if (s.EnforceLock && (MonitorLock || dlg.CurrentMode())) {
         std::optional<Rect> rect;
@@ -322,7 +347,7 @@ void TrayForm::Timer1Timer() {
                 app_.ui.moveTo(WindowId::Close, corner);
                 app_.ui.show(WindowId::Close);
                 app_.ui.bringToFront(WindowId::Close);
-                desk.clipCursor(*rect);  // showing a window may have let the system drop it
+                app_.clip.apply(*rect);  // showing a window may have let the system drop it
             } else if (app_.ui.isVisible(WindowId::Close)) {
                 app_.ui.hide(WindowId::Close);
             }
@@ -330,7 +355,12 @@ void TrayForm::Timer1Timer() {
             app_.ui.hide(WindowId::Close);
         }
     }
-    if (s.PinActive) HoldClip(Rect{s.PinPoint.x, s.PinPoint.y, s.PinPoint.x + 1, s.PinPoint.y + 1});
+    if (s.PinActive) HoldClip(PinRect());
+}
+
+Rect TrayForm::PinRect() const {
+    const Point& p = app_.state.PinPoint;
+    return Rect{p.x, p.y, p.x + 1, p.y + 1};
 }
 
 // Each mode only finds its rectangle; the tick applies the clip once. False when the lock went
@@ -349,11 +379,11 @@ bool TrayForm::TickRect(std::optional<Rect>& rect) {
     if (dlg.RB[2]) {
         // An unplugged second monitor leaves nothing to hold the pointer to: set it free.
         rect = app_.MonitorRect(1);
-        if (!rect) desk.releaseClip();
+        if (!rect) app_.clip.release();
     }
     if (dlg.RB[3] && FollowsFront()) {
         rect = FrontRect();
-        if (!rect) desk.releaseClip();
+        if (!rect) app_.clip.release();
     } else if (dlg.RB[3]) {
         std::optional<Rect> windowRect = TargetRect(s.TargetWindow);
         app_.ui.processMessages();
@@ -362,35 +392,29 @@ bool TrayForm::TickRect(std::optional<Rect>& rect) {
             return false;
         }
         if (!desk.isWindowVisible(s.TargetWindow)) {
-            desk.releaseClip();
+            app_.clip.release();
             LoseTarget();
             return false;
         }
         rect = windowRect;
     }
+    // The user is dragging or sizing the window: chasing its old rectangle would pull it back in
+    // steps. Free until the system's move loop ends; the next tick then holds where it went.
+    if (dlg.RB[3] && rect && desk.inMoveSizeLoop(s.TargetWindow)) {
+        app_.clip.release();
+        rect.reset();
+    }
     return true;
 }
 
 // Any other program, a release or the system itself may have reset the clip, so every tick
-// checks it; but applying it again is the dearest thing a tick can do (under Wine a grab of the
-// X pointer), so one that still holds is left alone. It holds while the system reports what it
-// reported right after the last apply (it clamps the clip to the screen) and the pointer is inside:
-// under Wine a change of the window in front can drop the grab while the reported clip stays.
+// checks it; but applying it again is the dearest thing a tick can do (under Wine a grab of the X
+// pointer), so one that still holds, or a game's own stricter clip inside ours, is left alone.
 Point TrayForm::HoldClip(const Rect& r) {
-    Desktop& desk = app_.desktop;
-    Point pointer = desk.cursorPos();
-    if (lastClip_ && lastClip_->wanted == r && r.contains(pointer.x, pointer.y)) {
-        std::optional<Rect> now = desk.currentClip();
-        if (now && *now == lastClip_->seen) return pointer;
-    }
-    desk.clipCursor(r);
-    // Held only when the system took it: then it reports the rectangle cut to the screen. One that
-    // refused it (Wine does for a moment after the window in front changed) reports no clip; the
-    // next tick applies it again, wherever the pointer is.
-    std::optional<Rect> seen = desk.currentClip();
-    if (seen && *seen == Intersection(r, app_.VirtualScreen())) lastClip_ = AppliedClip{r, *seen};
-    else lastClip_.reset();
-    return desk.cursorPos();  // the clip has just moved it inside
+    Point pointer = app_.desktop.cursorPos();
+    if (app_.clip.holds(r, pointer)) return pointer;
+    app_.clip.apply(r);
+    return app_.desktop.cursorPos();  // the clip has just moved it inside
 }
 
 bool TrayForm::FollowsFront() const { return app_.main.RB[3] && app_.main.FrontOnly; }

@@ -87,7 +87,8 @@ public:
 
     void setTooltip(const std::string& text);
 
-    void EndMonitorLock() { MonitorLock.reset(); }
+    // The monitor lock ends (when one is on): the tooltip says so and its unlock button goes.
+    void EndMonitorLock();
     // The monitor lock ends and the pointer is free: its key again, or its monitor gone.
     void FreeFromMonitorLock();
     // A moment's freedom: while a lock or a pin holds, the pointer is let out for as long as the
@@ -105,20 +106,15 @@ private:
     bool TickRect(std::optional<Rect>& rect);
     std::optional<uint8_t> freeKey_;
     void LoseTarget();
-    // Applies the tick's clip unless the system still holds the one the tick applied last;
-    // returns where the pointer is then.
+    // Applies the tick's clip unless the system still holds the one applied last, or another
+    // program's stricter clip inside it; returns where the pointer is then.
     Point HoldClip(const Rect& r);
+    Rect PinRect() const;
     bool TargetProgramInFront();
     bool AdoptFrontWindow();
     App& app_;
     bool sessionEnding_ = false;
     bool timerBeforeSessionEnd_ = false;
-    // The clip the tick applied last, and the system's own reading of it just after.
-    struct AppliedClip {
-        Rect wanted;
-        Rect seen;
-    };
-    std::optional<AppliedClip> lastClip_;
 };
 
 }  // namespace zorvane

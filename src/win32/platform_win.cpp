@@ -59,11 +59,16 @@ void WinDesktop::clipCursor(const Rect& r) {
     if (PointerReleasedForGood()) return;
     RECT rc{r.left, r.top, r.right, r.bottom};
     ClipCursor(&rc);
+    RECT seen;
+    RememberOurClip(GetClipCursor(&seen) ? &seen : nullptr);
     // A fault on another thread that freed the pointer while this clip was on its way.
     if (PointerReleasedForGood()) ClipCursor(nullptr);
 }
 
-void WinDesktop::releaseClip() { ClipCursor(nullptr); }
+void WinDesktop::releaseClip() {
+    RememberOurClip(nullptr);
+    ClipCursor(nullptr);
+}
 
 std::optional<Rect> WinDesktop::currentClip() {
     RECT r;
@@ -138,6 +143,13 @@ std::optional<Rect> WinDesktop::windowRect(WindowHandle w) {
 }
 
 bool WinDesktop::isWindowVisible(WindowHandle w) { return IsWindowVisible(ToHwnd(w)) != FALSE; }
+
+bool WinDesktop::inMoveSizeLoop(WindowHandle w) {
+    DWORD thread = w ? GetWindowThreadProcessId(ToHwnd(w), nullptr) : 0;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return thread && GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE) != 0;
+}
 
 std::string WinDesktop::localAppDataFolder() {
     wchar_t path[MAX_PATH] = {};

@@ -18,6 +18,7 @@ public:
     std::string monitorDeviceAt(Point p) override;
     std::optional<Rect> monitorBounds(const std::string& device) override;
     bool isWindowVisible(WindowHandle w) override;
+    bool inMoveSizeLoop(WindowHandle w) override;
     std::string localAppDataFolder() override;
     std::string executablePath() override;
     void sleep(int milliseconds) override;

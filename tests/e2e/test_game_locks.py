@@ -1,14 +1,17 @@
 """The opt-in locks for games and many monitors, the real exe under Wine: the window's client
 area instead of its frame, the monitor under the pointer (hotkey slot 6) on a real two-monitor X
-server, and a moment's freedom while slot 7's key is held down."""
+server, and a moment's freedom while slot 7's key is held down. And never in a game's way: its own
+clip is left alone, and a window being dragged is not chased."""
 
 from __future__ import annotations
+
+import time
 
 import pytest
 
 import zorvane as z
 from fixture_app import Fixture
-from harness import Rect
+from harness import Rect, _poll
 
 INNER = "Without title bar and borders"
 AREA = Rect(300, 200, 900, 700)
@@ -79,3 +82,49 @@ def test_slot_7_lets_the_pointer_out_while_its_key_is_held(scenario):
         sc.xdotool("keyup", "ctrl+alt+f")
         z.wait_clip(sc, AREA)
         assert z.pointer_after_move(sc, 1100, 900) == (AREA.right - 1, AREA.bottom - 1)
+
+
+def test_a_games_own_clip_inside_the_area_is_left_alone(scenario):
+    sc = scenario
+    game = Fixture(sc, [("Game", Rect(350, 250, 850, 650))])
+    z.start(sc, {"Xy": {"x1": AREA.left, "y1": AREA.top, "x2": AREA.right, "y2": AREA.bottom},
+                 "General": {"GoGo": 0}, "Config": {"autostart": 1}})
+    z.wait_clip(sc, AREA)
+    own = Rect(400, 300, 600, 500)  # the game's clip, inside the area
+    game.command(f"clip 0 {own.left} {own.top} {own.right} {own.bottom}")
+    z.wait_clip(sc, own)
+    z.clip_holds(sc, own, seconds=1.5)  # the ticks leave it in force
+    assert z.pointer_after_move(sc, 100, 100) == (own.left, own.top)
+
+    sc.key("ctrl+alt+i")  # unlock
+    z.clip_holds(sc, own, seconds=1.5)
+    # The game lets go: nothing holds the pointer any more, so Zorvane did unlock.
+    game.command("unclip 0")
+    z.wait_unclipped(sc)
+    z.clip_holds(sc, z.screen_rect(sc))
+    assert z.pointer_after_move(sc, 100, 100) == (100, 100)
+
+
+def test_a_window_dragged_by_its_title_bar_is_not_chased(scenario):
+    sc = scenario
+    Fixture(sc, [("Game", Rect(500, 450, 1000, 850))])
+    z.start(sc)
+    z.lock_to_window(sc, "Game")
+    before = sc.wait_window(title="Game").rect
+    # Press on the title bar and drag 200 px up and 150 px left in small steps.
+    x, y = before.left + 150, before.top + 10
+    sc.mouse_move_win(x, y)
+    sc.xdotool("mousedown", 1)
+    steps = 25
+    for i in range(1, steps + 1):
+        sc.mouse_move_win(x - 150 * i // steps, y - 200 * i // steps)
+        time.sleep(0.04)
+    sc.xdotool("mouseup", 1)
+
+    def moved():
+        r = sc.wait_window(title="Game").rect
+        return r if abs(r.left - (before.left - 150)) <= 8 and abs(r.top - (before.top - 200)) <= 8 else None
+
+    after = _poll(moved, 5, 0.1, "the window where it was let go")
+    assert after.width == before.width and after.height == before.height
+    z.wait_clip(sc, after)

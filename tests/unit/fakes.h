@@ -63,6 +63,8 @@ public:
     // As Wine for a moment after the window in front changed: a clip is refused, and the system
     // then reports none.
     bool refusesClip = false;
+    // Windows the user is dragging or sizing (their thread is in the system's move/size loop).
+    std::set<WindowHandle> dragged;
 
     std::vector<Rect> monitors() override { return monitorList; }
     int32_t primaryWidth() override { return primary().width(); }
@@ -123,6 +125,12 @@ public:
     }
     std::string monitorName(std::size_t i) const {
         return i < monitorNames.size() ? monitorNames[i] : "\\\\.\\DISPLAY" + std::to_string(i + 1);
+    }
+    bool inMoveSizeLoop(WindowHandle w) override { return dragged.count(w) != 0; }
+    // Another program (a game) confines the pointer itself; not counted in `clipCalls`.
+    void clipByAnotherProgram(const Rect& r) {
+        clip = r;
+        movePointer(pointer.x, pointer.y);
     }
     bool isWindowVisible(WindowHandle w) override {
         auto it = windows.find(w);

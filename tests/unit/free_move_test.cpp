@@ -79,7 +79,9 @@ TEST(FreeMove, EveryKindOfLockLetsGoWhileTheKeyIsHeld) {
 
         r.holdFree();
         EXPECT_FALSE(r.h.desktop.clip.has_value());  // at once
-        EXPECT_EQ(r.tray.Timer1.interval(), kFreeMoveTickMs);  // the key is looked at often
+        // The key is looked at far more often than the lock's tick, so letting go holds again soon.
+        EXPECT_GT(r.tray.Timer1.interval(), 0);
+        EXPECT_LE(r.tray.Timer1.interval(), kSupervisionTickMs / 4);
         for (int i = 0; i < 3; ++i) {
             r.h.tick();
             EXPECT_TRUE(r.pointerFree());
@@ -133,6 +135,19 @@ TEST(FreeMove, WhatEndsOrPreventsIt) {
         EXPECT_EQ(r.h.desktop.clip, kPrimary);
         EXPECT_FALSE(r.tray.MovingFreely());
     }
+    // Unlocked and locked again from the menu while the key is still down: held at once.
+    {
+        Rig r;
+        r.h.chooseMode(0);
+        r.tray.LockKurzorClick();
+        r.h.tick();
+        r.holdFree();
+        r.tray.LockKurzorClick();
+        r.tray.LockKurzorClick();
+        r.h.tick();
+        EXPECT_EQ(r.h.desktop.clip, kArea);
+        EXPECT_FALSE(r.pointerFree());
+    }
     // A reported move of the target while held does not catch the pointer.
     {
         Rig r;
@@ -146,6 +161,64 @@ TEST(FreeMove, WhatEndsOrPreventsIt) {
         r.h.tick();
         EXPECT_EQ(r.h.desktop.clip, (Rect{300, 200, 1100, 800}));
     }
+}
+
+// With only a pin holding, letting go of the key holds the same point again and judges nothing of
+// the mode: its window may be gone or minimised, its monitor elsewhere.
+TEST(FreeMove, OverAPinHoldsThePinPointAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> before;  // the mode under the pin, and what became of it
+    } cases[] = {
+        {"window gone",
+         [](Rig& r) {
+             r.h.app.main.RB = {false, false, false, true};
+             r.h.desktop.windows.erase(kTarget);
+         }},
+        {"window minimised, held inside",
+         [](Rig& r) {
+             r.h.app.main.RB = {false, false, false, true};
+             r.h.app.main.Inner = true;
+             r.h.desktop.windows[kTarget].minimized = true;
+         }},
+        {"second monitor", [](Rig& r) { r.h.app.main.RB = {false, false, true, false}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.press(5);
+        r.h.tick();  // the pin's own first tick
+        c.before(r);
+        const Rect pin{400, 300, 401, 301};
+        ASSERT_EQ(r.h.desktop.clip, pin);
+        r.holdFree();
+        r.h.tick();
+        r.letGo();
+        const int calls = r.h.desktop.clipCalls;
+        r.h.tick();
+        EXPECT_EQ(r.h.desktop.clip, pin);
+        EXPECT_EQ(r.h.desktop.clipCalls, calls + 1);  // the pin alone: no jump through the mode's clip
+        EXPECT_TRUE(r.h.app.state.PinActive);
+        EXPECT_FALSE(r.tray.Timer1.enabled());
+        // The Windows-application choice is kept.
+        EXPECT_EQ(r.h.app.main.Label1, "C:\\Games\\game.exe");
+        EXPECT_EQ(r.h.app.main.RB[3], c.name[0] == 'w');
+    }
+}
+
+// A settled pin runs no tick: when the session's end is called off it holds again by itself.
+TEST(FreeMove, APinHoldsAgainAfterACalledOffSessionEnd) {
+    Rig r;
+    r.press(5);
+    r.h.tick();
+    ASSERT_FALSE(r.tray.Timer1.enabled());
+    r.tray.SessionEnding();
+    EXPECT_FALSE(r.h.desktop.clip.has_value());
+    r.tray.SessionEnd(false);
+    EXPECT_EQ(r.h.desktop.clip, (Rect{400, 300, 401, 301}));
+    r.press(5);  // and the next press unpins
+    EXPECT_FALSE(r.h.desktop.clip.has_value());
+    EXPECT_FALSE(r.h.app.state.PinActive);
 }
 
 }  // namespace

@@ -121,6 +121,8 @@ TEST_F(HotkeySlotsTest, BareTypingKeyIsRefusedAtOkAndOnLoad) {
         {27, false},              // Esc
         {8, false},               // Backspace
         {0xBA, false},            // a punctuation key
+        {0xC0, false},            // the ` key
+        {0xE2, false},            // the key beside left Shift on many keyboards
         {kCtrlBit | 'A', true},
         {kAltBit | kShiftBit | 'A', true},
         {115, true},              // F4

@@ -63,6 +63,9 @@ TEST(InnerArea, TheTickHoldsTheClientAreaAsTheWindowChanges) {
          std::nullopt, false},
         {"client area shrunk to nothing", true, false,
          [](Rig& r) { r.h.windows.window(kGame).rect = {200, 150, 216, 189}; }, std::nullopt, false},
+        // Rolled up to its title bar: a client area with width but no height is not held as a line.
+        {"client area shrunk to its title bar", true, false,
+         [](Rig& r) { r.h.windows.window(kGame).rect = {200, 150, 1000, 189}; }, std::nullopt, false},
         // Held by its frame, a minimised window is followed as before.
         {"minimised, frame", false, false, [](Rig& r) { r.h.windows.window(kGame).show = ShowState::Minimized; },
          kGameFrame, true},

@@ -29,7 +29,7 @@ TEST_F(LockToggleTest, NoModeOnlyMakesSureTheLockIsOff) {
         tray.setTooltip("before");
         tray.LockKurzor = c.lockFlag;
         tray.Timer1.setEnabled(c.timerRunning);
-        h.desktop.clipCursor(Rect{10, 10, 20, 20});
+        h.app.clip.apply(Rect{10, 10, 20, 20});  // a clip of its own left on
         h.ui.show(WindowId::Close);
 
         tray.LockKurzorClick();

@@ -231,7 +231,7 @@ TEST_F(MainDialogTest, ActivationShowsMonitorBoxesAndReleasesClip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.monitors.size());
         h.desktop.monitorList = c.monitors;
-        h.desktop.clipCursor(Rect{0, 0, 50, 50});
+        h.app.clip.apply(Rect{0, 0, 50, 50});
         dlg.RB = {false, false, true, false};
         h.app.tray.Setcursorarea1Click();
         EXPECT_EQ(dlg.rb1Visible, c.rb1);

@@ -153,5 +153,73 @@ TEST(MonitorLock, FollowsTheMonitorByNameAndLetsGoWhenItIsGone) {
     EXPECT_EQ(r.h.ui.trayTooltip, kUnlocked);
 }
 
+// With no mode box ticked (a start with an unknown mode, or a lost window) slot 6 still holds, and
+// every way of unlocking ends it as its own key does: the tooltip says so, the button goes.
+TEST(MonitorLock, WithNoModeTickedEveryUnlockEndsItAsItsKeyDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> unlock;
+    } cases[] = {
+        {"slot 6 again", [](Rig& r) { r.press(6); }},
+        {"the menu's toggle", [](Rig& r) { r.tray.LockKurzorClick(); }},
+        {"slot 1", [](Rig& r) { r.press(1); }},
+        {"slot 3", [](Rig& r) { r.press(3); }},
+        {"slot 4", [](Rig& r) { r.press(4); }},
+        {"the unlock button", [](Rig& r) { r.h.app.close.SpeedButton1Click(); }},
+        {"Settings", [](Rig& r) { r.tray.Setcursorarea1Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.h.app.main.RB = {};
+        r.h.desktop.pointer = {-700, 0};
+        r.press(6);
+        r.h.tick();
+        ASSERT_EQ(r.h.desktop.clip, kLeft);
+        EXPECT_EQ(r.h.ui.trayTooltip, kLocked);
+        r.h.desktop.movePointer(kLeft.left + 2, kLeft.top + 2);
+        r.h.tick();
+        ASSERT_TRUE(r.h.ui.isVisible(WindowId::Close));
+        c.unlock(r);
+        EXPECT_EQ(r.h.ui.trayTooltip, kUnlocked);
+        EXPECT_FALSE(r.h.ui.isVisible(WindowId::Close));
+        EXPECT_FALSE(r.tray.LockKurzor);
+        EXPECT_FALSE(r.h.desktop.clip.has_value());
+        r.h.tick();
+        EXPECT_FALSE(r.h.desktop.clip.has_value());
+        EXPECT_EQ(r.h.ui.trayTooltip, kUnlocked);
+    }
+}
+
+TEST(MonitorLock, TakesTheOverlayAwayAndAWindowReportCannotPullThePointerIn) {
+    Rig r;
+    constexpr WindowHandle kTarget = 0x4410;
+    const Rect window{200, 150, 1000, 750};
+    r.h.desktop.windows[kTarget] = FakeWindow{window, true};
+    r.h.app.state.TargetWindow = kTarget;
+    r.h.app.main.Label1 = "C:\\Games\\game.exe";
+    r.h.chooseMode(3);
+    r.tray.LockKurzorClick();
+    r.h.desktop.pointer = {600, 400};
+    r.h.tick();
+    ASSERT_EQ(r.h.desktop.clip, window);
+    r.h.desktop.pointer = {-700, 0};
+    r.press(6);
+    // A move report queued before the key, delivered after it: the monitor holds.
+    r.tray.TargetMoved(kTarget);
+    r.h.tick();
+    EXPECT_EQ(r.h.desktop.clip, kLeft);
+    EXPECT_EQ(r.h.desktop.pointer, (Point{-700, 0}));
+
+    // The area's overlay goes when slot 6 takes over.
+    Rig o;
+    o.h.chooseMode(0);
+    o.h.app.state.LockArea = Rect{100, 100, 700, 500};
+    o.tray.LockKurzorClick();
+    ASSERT_TRUE(o.h.ui.isVisible(WindowId::Trans));
+    o.press(6);
+    EXPECT_FALSE(o.h.ui.isVisible(WindowId::Trans));
+}
+
 }  // namespace
 }  // namespace zorvane::testing

@@ -278,10 +278,15 @@ TEST(SupervisionSequence, SettingsOpenedWhileLocked) {
     EXPECT_TRUE(h.ui.isVisible(WindowId::Main));
     EXPECT_FALSE(h.desktop.clip.has_value());
 
-    // While the dialog is open its own timer keeps the pointer free.
-    h.desktop.clipCursor(Rect{0, 0, 10, 10});
+    // While the dialog is open its own timer keeps the pointer free of any clip of ours, and
+    // leaves another program's alone.
+    h.app.clip.apply(Rect{0, 0, 10, 10});
     h.tick();
     EXPECT_FALSE(h.desktop.clip.has_value());
+    h.desktop.clipByAnotherProgram(Rect{0, 0, 10, 10});
+    h.tick();
+    EXPECT_EQ(h.desktop.clip, (Rect{0, 0, 10, 10}));
+    h.desktop.clip.reset();
 
     h.app.main.XiButton4Click();
     EXPECT_FALSE(h.ui.isVisible(WindowId::Main));

@@ -9,6 +9,9 @@
 // from 0 in argument order, and the file is deleted once its commands ran:
 //   move N x y [width height]   hide N   show N   close N   minimize N   maximize N
 //   front N                     the window comes to the front, as when the user switches to it
+//   clip N l t r b              the window comes to the front and confines the pointer itself,
+//                               as a game does
+//   unclip N                    the window comes to the front and sets the pointer free
 //   hang                        the program stops pumping messages for good
 //   quit
 // With --announce-moves each window raises the location-change event itself whenever it moves
@@ -89,6 +92,21 @@ bool Run(const std::wstring& line) {
         ShowWindow(h, SW_MAXIMIZE);
     } else if (verb == L"front") {
         SetForegroundWindow(h);
+    } else if (verb == L"clip" || verb == L"unclip") {
+        RECT want{};
+        bool clip = verb == L"clip";
+        if (clip) in >> want.left >> want.top >> want.right >> want.bottom;
+        SetForegroundWindow(h);
+        // Under Wine a clip is refused for a moment after the window in front changed: try again
+        // until the system reports it, as a game keeps confining the pointer.
+        for (int i = 0; i < 40; ++i) {
+            ClipCursor(clip ? &want : nullptr);
+            RECT seen{};
+            GetClipCursor(&seen);
+            bool free = seen.left <= GetSystemMetrics(SM_XVIRTUALSCREEN) && seen.top <= GetSystemMetrics(SM_YVIRTUALSCREEN);
+            if (clip ? EqualRect(&seen, &want) != FALSE : free) break;
+            Sleep(50);
+        }
     }
     return true;
 }
