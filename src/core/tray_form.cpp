@@ -312,7 +312,6 @@ void TrayForm::TargetMoved(WindowHandle w) {
 void TrayForm::Timer1Timer() {
     LockState& s = app_.state;
     MainForm& dlg = app_.main;
-    Desktop& desk = app_.desktop;
 
     if (!s.SettingsConfirmed) {
         LockKurzor = false;

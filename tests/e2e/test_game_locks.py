@@ -88,14 +88,16 @@ def test_a_games_own_clip_inside_the_area_is_left_alone(scenario):
     sc = scenario
     game = Fixture(sc, [("Game", Rect(350, 250, 850, 650))])
     z.start(sc, {"Xy": {"x1": AREA.left, "y1": AREA.top, "x2": AREA.right, "y2": AREA.bottom},
-                 "General": {"GoGo": 0}, "Config": {"autostart": 1}})
+                 "General": {"GoGo": 0}, "Config": {"autostart": 1, "Blur": 0}})
     z.wait_clip(sc, AREA)
-    own = Rect(400, 300, 600, 500)  # the game's clip, inside the area
+    own = Rect(400, 300, 600, 500)  # the game's clip, inside the area, set again and again
     game.command(f"clip 0 {own.left} {own.top} {own.right} {own.bottom}")
     z.wait_clip(sc, own)
     z.clip_holds(sc, own, seconds=1.5)  # the ticks leave it in force
     assert z.pointer_after_move(sc, 100, 100) == (own.left, own.top)
 
+    game.command("still 0")  # the game stops confining it again: what is in force stays
+    z.clip_holds(sc, own, seconds=1.0)
     sc.key("ctrl+alt+i")  # unlock
     z.clip_holds(sc, own, seconds=1.5)
     # The game lets go: nothing holds the pointer any more, so Zorvane did unlock.

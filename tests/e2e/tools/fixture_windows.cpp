@@ -10,8 +10,9 @@
 //   move N x y [width height]   hide N   show N   close N   minimize N   maximize N
 //   front N                     the window comes to the front, as when the user switches to it
 //   clip N l t r b              the window comes to the front and confines the pointer itself,
-//                               as a game does
-//   unclip N                    the window comes to the front and sets the pointer free
+//                               again every 50 ms while it is in front, as a game does each frame
+//   still N                     it stops confining it again (the clip in force stays)
+//   unclip N                    it stops, comes to the front and sets the pointer free
 //   hang                        the program stops pumping messages for good
 //   quit
 // With --announce-moves each window raises the location-change event itself whenever it moves
@@ -33,6 +34,8 @@ namespace {
 
 constexpr wchar_t kClass[] = L"ZvFixtureWindow";
 constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT_PTR kClipTimer = 2;
+RECT gameClip{};
 
 std::vector<HWND> windows;
 std::wstring commandFile;
@@ -46,6 +49,11 @@ LRESULT CALLBACK Procedure(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_CLOSE:
             DestroyWindow(h);
+            return 0;
+        case WM_TIMER:
+            if (wp != kClipTimer) return DefWindowProcW(h, msg, wp, lp);
+            // Under Wine a clip from a program whose window is not in front is not applied.
+            if (GetForegroundWindow() == h) ClipCursor(&gameClip);
             return 0;
         case WM_WINDOWPOSCHANGED: {
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
@@ -92,21 +100,17 @@ bool Run(const std::wstring& line) {
         ShowWindow(h, SW_MAXIMIZE);
     } else if (verb == L"front") {
         SetForegroundWindow(h);
-    } else if (verb == L"clip" || verb == L"unclip") {
-        RECT want{};
-        bool clip = verb == L"clip";
-        if (clip) in >> want.left >> want.top >> want.right >> want.bottom;
+    } else if (verb == L"clip") {
+        in >> gameClip.left >> gameClip.top >> gameClip.right >> gameClip.bottom;
         SetForegroundWindow(h);
-        // Under Wine a clip is refused for a moment after the window in front changed: try again
-        // until the system reports it, as a game keeps confining the pointer.
-        for (int i = 0; i < 40; ++i) {
-            ClipCursor(clip ? &want : nullptr);
-            RECT seen{};
-            GetClipCursor(&seen);
-            bool free = seen.left <= GetSystemMetrics(SM_XVIRTUALSCREEN) && seen.top <= GetSystemMetrics(SM_YVIRTUALSCREEN);
-            if (clip ? EqualRect(&seen, &want) != FALSE : free) break;
-            Sleep(50);
-        }
+        ClipCursor(&gameClip);
+        SetTimer(h, kClipTimer, 50, nullptr);
+    } else if (verb == L"still") {
+        KillTimer(h, kClipTimer);
+    } else if (verb == L"unclip") {
+        KillTimer(h, kClipTimer);
+        SetForegroundWindow(h);
+        ClipCursor(nullptr);
     }
     return true;
 }
