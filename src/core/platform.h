@@ -84,7 +84,8 @@ public:
 class Shell {
 public:
     virtual ~Shell() = default;
-    virtual void openAddress(const std::string& address) = 0;
+    // Hands a web address to the user's browser; false when the shell could not.
+    virtual bool openAddress(const std::string& address) = 0;
     // Opens the file's folder in the shell's browser with the file selected; false when
     // the shell could not.
     virtual bool openFolderAndSelect(const std::string& path) = 0;
