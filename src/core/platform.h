@@ -170,7 +170,8 @@ public:
     // nothing of the user's (no cookies, no credentials); the server's certificate is checked as
     // the system checks it. Reading stops once the body is longer than maxBytes. Nothing when no
     // whole answer came within timeoutMs: no connection, a refused certificate, a redirect away
-    // from https, a transfer cut short, or the deadline passed.
+    // from https, a transfer cut short, a body that says nothing of where it ends (neither a
+    // length nor chunks), or the deadline passed; the connection is closed then.
     virtual std::optional<HttpAnswer> get(const std::string& address, const std::string& agent,
                                           std::size_t maxBytes, int timeoutMs) = 0;
 };
