@@ -40,13 +40,11 @@ bool OnlyUriCharacters(std::string_view s, std::string_view alsoAllowed) {
     return true;
 }
 
-// "//" authority: [user "@"] host [":" port], the host a name or a bracketed IPv6 literal.
+// "//" authority: host [":" port], the host a name or a bracketed IPv6 literal. No user
+// information: "https://bank.example@evil.example/" reads as the bank to a person and goes to
+// the other host, and a browser may offer to log on with it.
 bool WellFormedAuthority(std::string_view authority) {
-    std::size_t at = authority.rfind('@');
-    if (at != std::string_view::npos) {
-        if (!OnlyUriCharacters(authority.substr(0, at), ":")) return false;
-        authority.remove_prefix(at + 1);
-    }
+    if (authority.find('@') != std::string_view::npos) return false;
     std::string_view port;
     if (!authority.empty() && authority.front() == '[') {
         std::size_t close = authority.find(']');
@@ -68,7 +66,7 @@ bool WellFormedAuthority(std::string_view authority) {
 
 // "scheme://" with a well-formed authority, then path, query and fragment of URI characters.
 bool IsWellFormedAddress(std::string_view address, std::string_view scheme) {
-    if (address.size() < scheme.size() + 3) return false;
+    if (address.size() < scheme.size() + 3 || address.size() > kMaxWebAddressLength) return false;
     for (std::size_t i = 0; i < scheme.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
     if (address.substr(scheme.size(), 3) != "://") return false;

@@ -69,8 +69,12 @@ struct Links {
 
 std::string ModeName(int mode);  // "User defined", "Monitor 1", ...; empty outside 0..3
 
+// The longest address the system's browsers and internet service take whole.
+inline constexpr std::size_t kMaxWebAddressLength = 2083;
+
 // A well-formed http or https address, the only kind the website item and the catalogue's
-// links open: "scheme://", a host, and nothing a URI may not hold (no blank, quote, control
+// links open: "scheme://", a host with no user information ("name@"), at most
+// kMaxWebAddressLength characters, and nothing a URI may not hold (no blank, quote, control
 // character, "<", ">", "\\", "^", "`", "{", "|", "}", no bare "%"), so the browser's command
 // line gets one address and nothing else.
 bool IsWebAddress(const std::string& address);

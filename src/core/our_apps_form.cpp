@@ -42,6 +42,7 @@ void OurAppsForm::Nalozi() {
 void OurAppsForm::MoreClick(int entry) {
     if (entry < 1 || entry > kCatalogueEntryCount) return;
     // The link comes from a downloaded file: open web pages only, never a program or a file.
+    // A browser that does not start leaves the window as it is; there is no message for it.
     std::string link = Cp1250ToUtf8(entries[entry - 1].link);
     if (IsWebAddress(link)) app_.shell.openAddress(link);
 }

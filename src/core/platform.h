@@ -86,7 +86,8 @@ public:
 class Shell {
 public:
     virtual ~Shell() = default;
-    virtual void openAddress(const std::string& address) = 0;
+    // Hands a web address to the user's browser; false when the shell could not.
+    virtual bool openAddress(const std::string& address) = 0;
     // Opens the file's folder in the shell's browser with the file selected; false when
     // the shell could not.
     virtual bool openFolderAndSelect(const std::string& path) = 0;
@@ -171,7 +172,8 @@ public:
     // nothing of the user's (no cookies, no credentials); the server's certificate is checked as
     // the system checks it. Reading stops once the body is longer than maxBytes. Nothing when no
     // whole answer came within timeoutMs: no connection, a refused certificate, a redirect away
-    // from https, a transfer cut short, or the deadline passed.
+    // from https, a transfer cut short, a body that says nothing of where it ends (neither a
+    // length nor chunks), or the deadline passed; the connection is closed then.
     virtual std::optional<HttpAnswer> get(const std::string& address, const std::string& agent,
                                           std::size_t maxBytes, int timeoutMs) = 0;
 };

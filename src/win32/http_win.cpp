@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "core/app.h"
 #include "handles.h"
@@ -17,9 +20,14 @@ namespace {
 // there by full path at the first download, never found beside the exe.
 struct InternetFunctions {
     decltype(&InternetOpenW) open = nullptr;
-    decltype(&InternetOpenUrlW) openUrl = nullptr;
+    decltype(&InternetCrackUrlW) crackUrl = nullptr;
+    decltype(&InternetConnectW) connect = nullptr;
+    decltype(&HttpOpenRequestW) openRequest = nullptr;
+    decltype(&HttpSendRequestW) sendRequest = nullptr;
     decltype(&HttpQueryInfoW) queryInfo = nullptr;
     decltype(&InternetQueryOptionW) queryOption = nullptr;
+    decltype(&InternetSetOptionW) setOption = nullptr;
+    decltype(&InternetQueryDataAvailable) available = nullptr;
     decltype(&InternetReadFile) read = nullptr;
     decltype(&InternetCloseHandle) close = nullptr;
 };
@@ -29,23 +37,112 @@ const InternetFunctions* Internet() {
     static const InternetFunctions functions = [] {
         InternetFunctions f;
         f.open = SystemProc<decltype(f.open)>(L"wininet.dll", "InternetOpenW");
-        f.openUrl = SystemProc<decltype(f.openUrl)>(L"wininet.dll", "InternetOpenUrlW");
+        f.crackUrl = SystemProc<decltype(f.crackUrl)>(L"wininet.dll", "InternetCrackUrlW");
+        f.connect = SystemProc<decltype(f.connect)>(L"wininet.dll", "InternetConnectW");
+        f.openRequest = SystemProc<decltype(f.openRequest)>(L"wininet.dll", "HttpOpenRequestW");
+        f.sendRequest = SystemProc<decltype(f.sendRequest)>(L"wininet.dll", "HttpSendRequestW");
         f.queryInfo = SystemProc<decltype(f.queryInfo)>(L"wininet.dll", "HttpQueryInfoW");
         f.queryOption = SystemProc<decltype(f.queryOption)>(L"wininet.dll", "InternetQueryOptionW");
+        f.setOption = SystemProc<decltype(f.setOption)>(L"wininet.dll", "InternetSetOptionW");
+        f.available = SystemProc<decltype(f.available)>(L"wininet.dll", "InternetQueryDataAvailable");
         f.read = SystemProc<decltype(f.read)>(L"wininet.dll", "InternetReadFile");
         f.close = SystemProc<decltype(f.close)>(L"wininet.dll", "InternetCloseHandle");
         return f;
     }();
     const InternetFunctions& f = functions;
-    return f.open && f.openUrl && f.queryInfo && f.queryOption && f.read && f.close ? &functions : nullptr;
+    bool complete = f.open && f.crackUrl && f.connect && f.openRequest && f.sendRequest && f.queryInfo &&
+                    f.queryOption && f.setOption && f.available && f.read && f.close;
+    return complete ? &functions : nullptr;
 }
 
-struct InternetTraits {
-    using Handle = HINTERNET;
-    static Handle invalid() { return nullptr; }
-    static void close(Handle h) { Internet()->close(h); }  // a handle exists only where it loaded
+class CriticalSection {
+public:
+    CriticalSection() { InitializeCriticalSection(&section_); }
+    ~CriticalSection() { DeleteCriticalSection(&section_); }
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+    void enter() { EnterCriticalSection(&section_); }
+    void leave() { LeaveCriticalSection(&section_); }
+
+private:
+    CRITICAL_SECTION section_;
 };
-using UniqueInternet = UniqueHandle<InternetTraits>;
+
+class Locked {
+public:
+    explicit Locked(CriticalSection& section) : section_(section) { section_.enter(); }
+    ~Locked() { section_.leave(); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    CriticalSection& section_;
+};
+
+// One request and its answer. The caller and the worker thread each hold a share: a worker
+// the caller stopped waiting for writes here only, and the last one to let go frees it.
+struct Download {
+    std::wstring address, agent;
+    std::size_t maxBytes = 0;
+    ULONGLONG deadline = 0;  // GetTickCount64() by which the answer must be whole
+    std::optional<HttpAnswer> answer;
+
+    // The internet handles the worker has open. Whichever side is done first closes them: the
+    // worker when it has its answer, the caller when the deadline passes. Closing them fails
+    // the worker's next call, so the connection ends then and the thread with it.
+    CriticalSection lock;
+    std::array<HINTERNET, 3> open = {};  // session, connection, request
+    std::size_t opened = 0;
+    bool abandoned = false;
+};
+
+// Milliseconds left until the deadline; zero once it has passed.
+DWORD Remaining(const Download& d) {
+    ULONGLONG now = GetTickCount64();
+    return now >= d.deadline ? 0 : static_cast<DWORD>(std::min<ULONGLONG>(d.deadline - now, MAXDWORD - 1));
+}
+
+bool Abandoned(Download& d) {
+    Locked locked(d.lock);
+    return d.abandoned;
+}
+
+// Takes a new handle into the download's keeping; false (and the handle closed) when the caller
+// has given up meanwhile.
+bool Keep(const InternetFunctions& net, Download& d, HINTERNET handle) {
+    if (!handle) return false;
+    {
+        Locked locked(d.lock);
+        if (!d.abandoned && d.opened < d.open.size()) {
+            d.open[d.opened++] = handle;
+            return true;
+        }
+    }
+    net.close(handle);
+    return false;
+}
+
+// Newest first: the request before its connection before the session. Closed outside the
+// lock, so that neither side waits on the other while the service tears a connection down.
+void CloseAll(const InternetFunctions& net, Download& d) {
+    std::array<HINTERNET, 3> handles;
+    std::size_t count = 0;
+    {
+        Locked locked(d.lock);
+        handles = d.open;
+        count = std::exchange(d.opened, 0);
+    }
+    while (count > 0) net.close(handles[--count]);
+}
+
+// The connection's waits, each no longer than what is left of the deadline. The service reads a
+// time-out of zero as none at all, so at least one millisecond.
+void LimitWaits(const InternetFunctions& net, HINTERNET handle, DWORD remaining) {
+    DWORD ms = std::max<DWORD>(remaining, 1);
+    for (DWORD option :
+         {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        net.setOption(handle, option, &ms, sizeof ms);
+}
 
 // Where the answer finally came from, once the service has followed any redirects.
 bool CameOverHttps(const InternetFunctions& net, HINTERNET request) {
@@ -61,46 +158,94 @@ bool CameOverHttps(const InternetFunctions& net, HINTERNET request) {
     return IsHttpsAddress(Narrow(address));
 }
 
-// One request and its answer. The caller and the worker thread each hold a share: a worker
-// the caller stopped waiting for writes here only, and the last one to let go frees it.
-struct Download {
-    std::wstring address, agent;
-    std::size_t maxBytes = 0;
-    std::optional<HttpAnswer> answer;
+// Whether the body read so far is all the server sent. A connection that closes mid-body reads
+// as a clean end, so the answer must say where its end is: a length it came up to, or chunks,
+// whose clean end Windows reports only once the last one came (Wine 8 also after a chunk cut
+// short: there a chunked body cut mid-chunk still passes).
+bool EndIsKnown(const InternetFunctions& net, HINTERNET request, std::size_t bodySize) {
+    wchar_t coding[32] = {};
+    DWORD size = sizeof coding;
+    if (net.queryInfo(request, HTTP_QUERY_TRANSFER_ENCODING, coding, &size, nullptr) &&
+        CompareStringOrdinal(coding, -1, L"chunked", -1, TRUE) == CSTR_EQUAL)
+        return true;
+    DWORD length = 0;
+    size = sizeof length;
+    return net.queryInfo(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
+           bodySize == length;
+}
+
+struct Target {
+    std::wstring host, object;
+    INTERNET_PORT port = INTERNET_DEFAULT_HTTPS_PORT;
 };
 
-std::optional<HttpAnswer> Fetch(const InternetFunctions& net, const Download& d) {
-    UniqueInternet session(net.open(d.agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session) return std::nullopt;
+// Host, port, and path with query of a well-formed https address. The fragment is for the
+// browser, never sent.
+std::optional<Target> Split(const InternetFunctions& net, const std::wstring& address) {
+    URL_COMPONENTSW parts = {};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;  // point into address
+    if (!net.crackUrl(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts)) return std::nullopt;
+    if (parts.nScheme != INTERNET_SCHEME_HTTPS || !parts.dwHostNameLength) return std::nullopt;
+    Target t;
+    t.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+    t.port = parts.nPort;
+    if (parts.dwUrlPathLength) t.object.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+    if (parts.dwExtraInfoLength) t.object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (auto hash = t.object.find(L'#'); hash != std::wstring::npos) t.object.resize(hash);
+    if (t.object.empty()) t.object = L"/";
+    return t;
+}
+
+std::optional<HttpAnswer> Fetch(const InternetFunctions& net, Download& d) {
+    std::optional<Target> target = Split(net, d.address);
+    if (!target) return std::nullopt;
+    HINTERNET session = net.open(d.agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (!Keep(net, d, session)) return std::nullopt;
     // Always from the server: nothing taken from or left in the local cache, and a proxy is
     // told not to answer from its own. No flag relaxes the certificate check. The request speaks
     // for nobody: no cookies, no logging on with the user's credentials, no dialog.
-    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                             INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH | INTERNET_FLAG_NO_UI;
-    UniqueInternet url(net.openUrl(session.get(), d.address.c_str(), nullptr, 0, kFlags, 0));
-    if (!url) return std::nullopt;
+    constexpr DWORD kFlags = INTERNET_FLAG_SECURE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                             INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH |
+                             INTERNET_FLAG_NO_UI;
+    HINTERNET connection = net.connect(session, target->host.c_str(), target->port, nullptr, nullptr,
+                                       INTERNET_SERVICE_HTTP, kFlags, 0);
+    if (!Keep(net, d, connection)) return std::nullopt;
+    // The session's own time-outs do not reach a connection everywhere; the connection's are
+    // what its requests start from.
+    LimitWaits(net, connection, Remaining(d));
+    const wchar_t* anyType[] = {L"*/*", nullptr};
+    HINTERNET request = net.openRequest(connection, L"GET", target->object.c_str(), nullptr, nullptr, anyType,
+                                        kFlags, 0);
+    if (!Keep(net, d, request)) return std::nullopt;
+    DWORD remaining = Remaining(d);
+    if (remaining == 0) return std::nullopt;
+    LimitWaits(net, request, remaining);
+    if (!net.sendRequest(request, nullptr, 0, nullptr, 0)) return std::nullopt;
     // A redirect may have led to plain http, where anyone on the way can change the answer.
-    if (!CameOverHttps(net, url.get())) return std::nullopt;
+    if (!CameOverHttps(net, request)) return std::nullopt;
 
     HttpAnswer answer;
     DWORD status = 0, size = sizeof status;
-    if (!net.queryInfo(url.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+    if (!net.queryInfo(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
         return std::nullopt;
     answer.status = static_cast<int32_t>(status);
+    // Only what has come is read, so that each wait is one for the network and the deadline is
+    // looked at between them: a read of a whole piece would wait for all of it however slowly
+    // it trickles in.
     char piece[1024];
     for (;;) {
+        if (Remaining(d) == 0 || Abandoned(d)) return std::nullopt;
+        DWORD ready = 0;
+        if (!net.available(request, &ready, 0, 0)) return std::nullopt;
         DWORD got = 0;
-        if (!net.read(url.get(), piece, sizeof piece, &got)) return std::nullopt;
+        DWORD want = std::clamp<DWORD>(ready, 1, sizeof piece);
+        if (!net.read(request, piece, want, &got)) return std::nullopt;
         if (got == 0) break;
         answer.body.append(piece, got);
         if (answer.body.size() > d.maxBytes) return answer;  // too long to keep; no need to read on
     }
-    // A connection that ended before the length the server announced left a torn file.
-    DWORD length = 0;
-    size = sizeof length;
-    if (net.queryInfo(url.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
-        answer.body.size() < length)
-        return std::nullopt;
+    if (!EndIsKnown(net, request, answer.body.size())) return std::nullopt;
     return answer;
 }
 
@@ -110,11 +255,15 @@ DWORD WINAPI DownloadThread(void* param) {
         std::unique_ptr<std::shared_ptr<Download>> handoff(static_cast<std::shared_ptr<Download>*>(param));
         d = std::move(*handoff);
     }
+    const InternetFunctions& net = *Internet();
+    std::optional<HttpAnswer> answer;
     try {
-        d->answer = Fetch(*Internet(), *d);
+        answer = Fetch(net, *d);
     } catch (...) {
-        d->answer.reset();
+        answer.reset();
     }
+    CloseAll(net, *d);
+    d->answer = std::move(answer);
     return 0;
 }
 
@@ -122,19 +271,28 @@ DWORD WINAPI DownloadThread(void* param) {
 
 std::optional<HttpAnswer> WinHttp::get(const std::string& address, const std::string& agent, std::size_t maxBytes,
                                        int timeoutMs) {
-    if (!Internet()) return std::nullopt;
+    const InternetFunctions* net = Internet();
+    if (!net) return std::nullopt;
     auto download = std::make_shared<Download>();
     download->address = Widen(address);
     download->agent = Widen(agent);
     download->maxBytes = maxBytes;
+    download->deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(timeoutMs, 0));
     auto handoff = std::make_unique<std::shared_ptr<Download>>(download);
     UniqueKernelHandle thread(CreateThread(nullptr, 0, DownloadThread, handoff.get(), 0, nullptr));
     if (!thread) return std::nullopt;
     handoff.release();  // the thread's now
-    // The internet service's own time-outs do not bound a host that accepts and stays silent:
-    // wait no longer than the deadline and leave a late download to end by itself.
-    if (WaitForSingleObject(thread.get(), static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return std::nullopt;
-    return std::move(download->answer);
+    // The service's time-outs bound each wait, not the whole download, and not every wait
+    // everywhere (a host silent during the secure handshake holds it under Wine): wait no longer
+    // than the deadline, then close the handles so the worker's next call fails and ends it.
+    if (WaitForSingleObject(thread.get(), static_cast<DWORD>(std::max(timeoutMs, 0))) == WAIT_OBJECT_0)
+        return std::move(download->answer);
+    {
+        Locked locked(download->lock);
+        download->abandoned = true;
+    }
+    CloseAll(*net, *download);
+    return std::nullopt;
 }
 
 }  // namespace zorvane::win

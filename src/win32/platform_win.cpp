@@ -241,9 +241,12 @@ void WinShell::EnterApartment() {
         inApartment_ = SUCCEEDED(enter(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 }
 
-void WinShell::openAddress(const std::string& address) {
+bool WinShell::openAddress(const std::string& address) {
     EnterApartment();
-    ShellExecuteW(nullptr, nullptr, Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // Not a real instance handle: a value above 32 says the browser was started, one of 32 or
+    // less is the reason it was not (no program for the scheme, out of memory ...).
+    HINSTANCE result = ShellExecuteW(nullptr, nullptr, Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 bool WinShell::openFolderAndSelect(const std::string& path) {

@@ -53,7 +53,7 @@ public:
     WinShell(const WinShell&) = delete;
     WinShell& operator=(const WinShell&) = delete;
 
-    void openAddress(const std::string& address) override;
+    bool openAddress(const std::string& address) override;
     bool openFolderAndSelect(const std::string& path) override;
 
 private:

@@ -1,7 +1,7 @@
 """Stand-ins for the maker's catalogue host on this machine: a throwaway certificate authority
-with a certificate for `localhost`, an HTTPS server that gives a chosen answer (or a redirect),
-the same over plain HTTP, a host that accepts and never answers, and the trust of the authority
-inside one Wine prefix.
+with a certificate for `localhost`, an HTTPS server that gives a chosen answer (or a redirect;
+cut short, without a length, in chunks or one byte at a time), the same over plain HTTP, a host
+that accepts and never answers, and the trust of the authority inside one Wine prefix.
 
 The authority is trusted only in the scenario's own prefix (its machine root store, through
 certstore.exe) and only inside `trusted(...)`; the host's trust store is never touched.
@@ -11,6 +11,7 @@ from __future__ import annotations
 
 import contextlib
 import http.server
+import select
 import socket
 import ssl
 import subprocess
@@ -100,6 +101,16 @@ class Request:
     headers: dict[str, str]
 
 
+@dataclass(frozen=True)
+class Answer:
+    status: int
+    body: bytes
+    sent: int  # bytes of the body sent before the connection ends
+    headers: dict[str, str]
+    framing: str = "length"  # "length": Content-Length; "none": ended by closing; "chunked"
+    drip: float | None = None  # seconds between single bytes of the body
+
+
 class _Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     timeout = 30
@@ -113,16 +124,56 @@ class _Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         host: CatalogueServer = self.server.host
         host.requests.append(Request("GET", self.path, dict(self.headers)))
-        status, body, sent, headers = host.answers.get(self.path, host.answer)
-        self.send_response(status)
-        for name, value in headers.items():
+        answer = host.answers.get(self.path, host.answer)
+        self.send_response(answer.status)
+        for name, value in answer.headers.items():
             self.send_header(name, value)
-        self.send_header("Content-Length", str(len(body)))
+        if answer.framing == "length":
+            self.send_header("Content-Length", str(len(answer.body)))
+        elif answer.framing == "chunked":
+            self.send_header("Transfer-Encoding", "chunked")
         self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(body[:sent])
-        self.wfile.flush()
         self.close_connection = True
+        body = answer.body[:answer.sent]
+        if answer.framing == "chunked":
+            # Two chunks, then the last, empty one that says the body is whole.
+            half = len(body) // 2
+            for chunk in (body[:half], body[half:]):
+                if chunk:
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+            self.wfile.write(b"0\r\n\r\n")
+        elif answer.drip is None:
+            self.wfile.write(body)
+        else:
+            self._drip(body, answer.drip)
+        self.wfile.flush()
+
+    def _drip(self, body: bytes, interval: float) -> None:
+        """One byte every `interval` s, until the body is out, the client has closed the
+        connection or the server stops."""
+        for i in range(len(body)):
+            if self._client_gone(interval):
+                return
+            try:
+                self.wfile.write(body[i:i + 1])
+            except OSError:
+                return
+
+    def _client_gone(self, wait: float) -> bool:
+        """Waits up to `wait` s; True as soon as the client has closed its end (or the server
+        stops). The client sends nothing after its request, so anything readable is the end."""
+        end = time.monotonic() + wait
+        while (left := end - time.monotonic()) > 0:
+            if self.server.host.stopping.is_set():
+                return True
+            readable, _, _ = select.select([self.request], [], [], min(left, 0.1))
+            if readable:
+                try:
+                    return self.request.recv(1) == b""
+                except (OSError, ValueError):
+                    return True
+        return False
 
     def log_message(self, *args):
         pass
@@ -138,10 +189,17 @@ class _Server(http.server.ThreadingHTTPServer):
 
     def get_request(self):
         sock, addr = self.socket.accept()
-        self.host.connections += 1
+        with self.host.lock:
+            self.host.connections += 1
+            self.host.accepted.append(time.monotonic())
         if self.context is None:
             return sock, addr
         return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), addr
+
+    def shutdown_request(self, request):
+        super().shutdown_request(request)
+        with self.host.lock:
+            self.host.closed.append(time.monotonic())
 
     def handle_error(self, request, client_address):
         pass  # refused handshakes are what some scenarios are about
@@ -150,17 +208,22 @@ class _Server(http.server.ThreadingHTTPServer):
 class CatalogueServer:
     """An HTTPS server on localhost (plain HTTP when given no certificate) answering every GET
     with `answer`, or a path with its own; records each request and counts connections (a
-    refused handshake makes a connection and no request)."""
+    refused handshake makes a connection and no request), and when each was accepted and
+    closed."""
 
     def __init__(self, cert: Path | None, key: Path | None):
         context = None
         if cert is not None:
             context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
             context.load_cert_chain(cert, key)
-        self.answer: tuple[int, bytes, int, dict[str, str]] = (404, b"", 0, {})
-        self.answers: dict[str, tuple[int, bytes, int, dict[str, str]]] = {}
+        self.answer = Answer(404, b"", 0, {})
+        self.answers: dict[str, Answer] = {}
         self.requests: list[Request] = []
         self.connections = 0
+        self.lock = threading.Lock()
+        self.accepted: list[float] = []  # time.monotonic() of each connection's start
+        self.closed: list[float] = []  # ... and of each connection's end
+        self.stopping = threading.Event()
         self._scheme = "http" if context is None else "https"
         self._server = _Server(self, context)
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
@@ -173,20 +236,35 @@ class CatalogueServer:
         return f"{self._scheme}://localhost:{self._server.server_address[1]}{path}"
 
     def serve(self, status: int, body: bytes, cut_after: int | None = None,
-              headers: dict[str, str] | None = None) -> None:
+              headers: dict[str, str] | None = None, framing: str = "length",
+              drip: float | None = None) -> None:
         """Answers with `status`, these headers and `body`; with `cut_after`, the connection
-        ends after that many bytes of the announced body."""
-        self.answer = (status, body, len(body) if cut_after is None else cut_after, headers or {})
+        ends after that many bytes of the body. `framing` says where the body ends: "length"
+        announces it in Content-Length, "none" leaves the closed connection to say it, "chunked"
+        sends it in chunks ended by the last, empty one. With `drip`, the body comes one byte
+        every `drip` seconds."""
+        assert framing in ("length", "none", "chunked")
+        assert cut_after is None or framing != "chunked"  # chunks are always sent whole
+        self.answer = Answer(status, body, len(body) if cut_after is None else cut_after, headers or {},
+                             framing, drip)
 
     def redirect(self, path: str, to: str, headers: dict[str, str] | None = None) -> None:
         """Answers a GET of `path` with 302, sending the client on to the address `to`."""
-        self.answers[path] = (302, b"", 0, {"Location": to, **(headers or {})})
+        self.answers[path] = Answer(302, b"", 0, {"Location": to, **(headers or {})})
+
+    @property
+    def open_connections(self) -> int:
+        """Connections accepted and not yet closed: a client that closed its end of one that is
+        still being answered counts as closed once the server notices (within 0.1 s)."""
+        with self.lock:
+            return len(self.accepted) - len(self.closed)
 
     def __enter__(self) -> "CatalogueServer":
         self._thread.start()
         return self
 
     def __exit__(self, *exc) -> None:
+        self.stopping.set()
         self._server.shutdown()
         self._server.server_close()
         self._thread.join(10)

@@ -4,6 +4,7 @@ shown by "Apps by Quesmyr" — the real exe under Wine, observed from outside.""
 
 from __future__ import annotations
 
+import time
 from pathlib import Path
 from typing import NamedTuple
 
@@ -25,6 +26,12 @@ SHOWN = [
     (2, HORSE, "Příliš žluťoučký kůň úpěl ďábelské ódy."),
     (5, "Zorvane Pro", "Holds the pointer where it belongs."),
 ]
+# A later catalogue than CATALOGUE, to tell a new save from the copy already there.
+NEWER = (
+    "[img]\r\ns1=1\r\ns2=1\r\n[title]\r\nN1=Zorvane Lite\r\nN2=Zorvane Pro\r\n"
+    "[txt]\r\nT1=Holds the pointer.\r\nT2=Holds the pointer where it belongs.\r\n"
+).encode("cp1250")
+DEADLINE = 5.0  # start-up waits this long for the catalogue at most
 PANEL_HEIGHT = 209
 NAME, DESCRIPTION, MORE = 1, 2, 3  # control ids in a panel
 
@@ -218,6 +225,51 @@ def test_untrusted_and_silent_hosts_save_nothing(scenario, pki):
         exit_zorvane(scenario, proc, z.EXIT)
 
 
+def earlier_copy(sc: Scenario) -> Path:
+    """The catalogue file as an earlier run left it."""
+    path = catalogue_file(sc)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(CATALOGUE)
+    return path
+
+
+def test_only_a_body_whose_end_is_known_is_saved(scenario, pki):
+    path = earlier_copy(scenario)
+    with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
+        # Half a catalogue with no length, then the connection closes: nothing tells it from a
+        # whole one, so it is not saved.
+        server.serve(200, NEWER[:len(NEWER) // 2], framing="none")
+        exit_zorvane(scenario, start(scenario, server.url))
+        assert len(server.requests) == 1
+        assert path.read_bytes() == CATALOGUE
+
+        # Sent in chunks and ended by the last, empty one: whole, and saved.
+        server.serve(200, NEWER, framing="chunked")
+        exit_zorvane(scenario, start(scenario, server.url))
+        assert len(server.requests) == 2
+        assert path.read_bytes() == NEWER
+
+
+def test_a_trickling_host_is_let_go_at_the_deadline(scenario, pki):
+    path = earlier_copy(scenario)
+    interval = 2.0
+    with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
+        # The whole answer announced at once, then its body one byte every two seconds: each
+        # wait for the network is short, the whole download would take minutes.
+        server.serve(200, NEWER, drip=interval)
+        proc = start(scenario, server.url)
+        assert server.connections == 1 and len(server.requests) == 1
+        # Zorvane closes its connection once the deadline has passed; the server notices at its
+        # next byte at the latest.
+        opened = server.accepted[0]
+        _poll(lambda: server.open_connections, opened + DEADLINE + interval + 2.0 - time.monotonic(), 0.1,
+              "Zorvane to close its connection to the host", until=lambda n: n == 0)
+        assert server.closed[0] - opened >= DEADLINE - 0.5  # not given up early
+        assert path.read_bytes() == CATALOGUE
+        exit_zorvane(scenario, proc)
+        assert path.read_bytes() == CATALOGUE
+
+
 def test_refused_save_leaves_the_earlier_copy_whole(scenario, pki):
     path = catalogue_file(scenario)
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -274,3 +326,4 @@ def test_redirects_stay_on_https_and_no_cookie_is_sent(scenario, pki):
     sent = [(r.path, r.headers["Cookie"]) for r in server.requests + plain.requests
             if "Cookie" in r.headers]
     assert sent == []
+

@@ -302,7 +302,10 @@ class FakeShell : public Shell {
 public:
     std::vector<std::string> opened;
     std::vector<std::string> openedFolders;
-    void openAddress(const std::string& address) override { opened.push_back(address); }
+    bool openAddress(const std::string& address) override {
+        opened.push_back(address);
+        return true;
+    }
     bool openFolderAndSelect(const std::string& path) override {
         openedFolders.push_back(path);
         return true;

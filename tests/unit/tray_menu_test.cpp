@@ -333,6 +333,9 @@ TEST_F(TrayMenuTest, WebsiteOpensOnlyWebAddresses) {
 // The rule the website item and the catalogue's links both go by: the browser's command line
 // gets one well-formed web address, or nothing is opened.
 TEST(WebAddress, OnlyWellFormedHttpAndHttpsAddressesAreOpened) {
+    // The longest address Windows' browsers and internet service take: 2,083 characters.
+    const std::string kPrefix = "https://apps.example/";
+    const std::string kLongest = kPrefix + std::string(2083 - kPrefix.size(), 'a');
     struct Case {
         const char* name;
         std::string address;
@@ -347,7 +350,8 @@ TEST(WebAddress, OnlyWellFormedHttpAndHttpsAddressesAreOpened) {
         {"fragment", "https://apps.example/help#start-here", true, true},
         {"port", "http://localhost:8080/oapps.dat", true, false},
         {"IPv6 literal", "https://[2001:db8::1]:8443/oapps", true, true},
-        {"user before the host", "https://me@apps.example/~me/", true, true},
+        {"@ in the path", "https://apps.example/~me/@home?to=a@b", true, true},
+        {"longest address", kLongest, true, true},
         {"quote", "http://x/\" --flag ", false, false},
         {"blank", "https://apps.example/a b", false, false},
         {"tab", "https://apps.example/a\tb", false, false},
@@ -366,6 +370,14 @@ TEST(WebAddress, OnlyWellFormedHttpAndHttpsAddressesAreOpened) {
         {"nothing after the scheme", "https://", false, false},
         {"port without a host", "http://:80/", false, false},
         {"user without a host", "https://me@/", false, false},
+        {"user before the host", "https://me@apps.example/~me/", false, false},
+        {"user and password", "http://me:secret@apps.example/", false, false},
+        // Reads as the bank to a person; goes to evil.example.
+        {"host dressed as user", "https://bank.example@evil.example/", false, false},
+        {"@ only", "https://@apps.example/", false, false},
+        {"quote after the IPv6 literal", "https://[::1]\":443/", false, false},
+        {"quote and blank before @", "https://a\" b@host/", false, false},
+        {"one character too long", kLongest + "a", false, false},
         {"port not a number", "http://apps.example:8o/", false, false},
         {"IPv6 literal not closed", "https://[::1/", false, false},
         {"one slash", "https:/apps.example/", false, false},
