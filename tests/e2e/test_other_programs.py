@@ -6,11 +6,14 @@ from __future__ import annotations
 
 import re
 
+import pytest
+
 import harness
 import zorvane as z
 from fixture_app import Fixture
 from harness import Rect, _poll
 
+NAME_HOLDER = harness.PROBE_EXE.with_name("name_holder.exe")
 NIM_DELETE = 2
 
 
@@ -43,3 +46,26 @@ def test_taskbar_created_sent_by_another_program_leaves_no_icon_behind_at_exit(s
     output = next(sc.dir.glob("Zorvane-*.out")).read_text(errors="replace")
     calls = [int(m) for m in re.findall(r"Shell_NotifyIconW dwMessage = (\d+)", output)]
     assert calls and calls[-1] == NIM_DELETE, f"the shell calls, in order: {calls}"
+
+
+@pytest.mark.parametrize("name, locked", [
+    # The name all copies of every user once shared, taken by any program.
+    (r"Local\Quesmyr.Zorvane.SingleInstance", False),
+    # This user's own name, taken with no access granted to anyone, as another user would.
+    (r"Local\Quesmyr.Zorvane.SingleInstance.{user}", True),
+], ids=["shared name", "own name, locked"])
+def test_an_instance_name_held_by_another_program_does_not_stop_zorvane(scenario, name, locked):
+    sc = scenario
+    sc.run_exe(NAME_HOLDER, name, *(["locked"] if locked else []))
+    sc.wait_window(title="name held", hidden=True, timeout=30)
+    # The area takes in the tray corner, so the icon stays in reach.
+    area = Rect(600, 500, 1280, 1024)
+    proc = z.start(sc, {"Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}, "General": {"GoGo": 0}})
+    assert proc.poll() is None
+    z.menu(sc, z.LOCK)
+    z.wait_clip(sc, area)
+    if not locked:
+        # Still one copy per user: a second one ends at once.
+        second = sc.start_zorvane()
+        assert second.wait(30) == 0
+        assert len(sc.find("TStartForm", hidden=True)) == 1
