@@ -302,6 +302,12 @@ int cmdEnabled(HWND h) {
     return 0;
 }
 
+// Asks a window to close, as its close box would.
+int cmdClose(HWND h) {
+    if (!IsWindow(h)) return 1;
+    return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
 int cmdText(HWND h) {
     if (!IsWindow(h)) return 1;
     emit(quoted(controlText(h)));
@@ -465,6 +471,7 @@ int usage() {
         "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
         "       probe ping CLASS|- TITLE|- TIMEOUT_MS   (round trip of a message to the window, ms)\n"
         "       probe children HWND | layered HWND | text HWND | enabled HWND | client HWND\n"
+        "       probe close HWND   (asks the window to close, as its close box would)\n"
         "       probe findtext X Y W H FACE HEIGHT FG BG TEXT [bold]   (FG, BG: RRGGBB)\n"
         "       probe clipto L T R B | clipto none   (changes the clip as another program would)\n"
         "       probe load DLL...   (loads each by name; prints the file each came from)\n"
@@ -513,6 +520,7 @@ int Run(int argc, wchar_t** argv) {
     if (cmd == L"text" && argc == 3) return cmdText(parseHandle(argv[2]));
     if (cmd == L"enabled" && argc == 3) return cmdEnabled(parseHandle(argv[2]));
     if (cmd == L"client" && argc == 3) return cmdClient(parseHandle(argv[2]));
+    if (cmd == L"close" && argc == 3) return cmdClose(parseHandle(argv[2]));
     if (cmd == L"findtext" && (argc == 11 || (argc == 12 && std::wcscmp(argv[11], L"bold") == 0)))
         return cmdFindText(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), argv[6], _wtoi(argv[7]),
                            parseColor(argv[8]), parseColor(argv[9]), argv[10], argc == 12 ? FW_BOLD : FW_NORMAL);
