@@ -1,5 +1,9 @@
 // Zorvane: holds the mouse pointer inside one area of the screen.
 #include <windows.h>
+#include <sddl.h>
+
+#include <string>
+#include <vector>
 
 #include "core/app.h"
 #include "crash_guard.h"
@@ -16,7 +20,36 @@ using namespace zorvane;
 
 namespace {
 
-constexpr wchar_t kInstanceMutex[] = L"Local\\Quesmyr.Zorvane.SingleInstance";
+constexpr wchar_t kInstanceMutex[] = L"Local\\Quesmyr.Zorvane.SingleInstance.";
+
+// The user's SID as text; empty if the token will not tell.
+std::wstring UserSid() {
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
+    win::UniqueKernelHandle token(raw);
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    if (size == 0) return {};
+    std::vector<BYTE> user(size);
+    if (!GetTokenInformation(token.get(), TokenUser, user.data(), size, &size)) return {};
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) return {};
+    std::wstring sid = text;
+    LocalFree(text);
+    return sid;
+}
+
+// Whether another copy of this user runs. The name carries the user's SID, so another user's
+// object, or a stray one under a shared name, cannot keep Zorvane from starting; one of this
+// name that we may not open (ERROR_ACCESS_DENIED) is not ours either. `mutex` holds the name
+// while we run.
+bool AnotherCopyRuns(win::UniqueKernelHandle& mutex) {
+    const std::wstring name = kInstanceMutex + UserSid();
+    HANDLE made = CreateMutexW(nullptr, FALSE, name.c_str());
+    const DWORD error = GetLastError();
+    mutex.reset(made);
+    return made && error == ERROR_ALREADY_EXISTS;
+}
 
 // A second copy hands over to the first and ends before it touches anything.
 bool HandOverToRunningCopy() {
@@ -34,8 +67,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::LimitDllSearchToSystemFolder();
     win::ReleasePointerOnFault();
 
-    win::UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, kInstanceMutex));
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    win::UniqueKernelHandle mutex;
+    if (AnotherCopyRuns(mutex)) {
         HandOverToRunningCopy();
         return 0;
     }

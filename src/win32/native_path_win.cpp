@@ -1,6 +1,7 @@
 #include "native_path_win.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include "core/native_path.h"
 #include "text.h"
@@ -8,32 +9,57 @@
 namespace zorvane::win {
 namespace {
 
-// Whether the system redirects this process's System32 paths; looked up at run time, as
-// systems without WOW64 have no such function.
+// A kernel32 function looked up at run time: systems without WOW64 lack these.
+template <typename F>
+F Kernel32Proc(const char* name) {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    return kernel ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(kernel, name))) : nullptr;
+}
+
+// Whether the system redirects this process's System32 paths.
 bool RunsUnderWow64() {
     static const bool wow64 = [] {
-        using IsWow64 = BOOL(WINAPI*)(HANDLE, PBOOL);
-        HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-        auto isWow64 = kernel ? reinterpret_cast<IsWow64>(reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")))
-                              : nullptr;
+        auto isWow64 = Kernel32Proc<BOOL(WINAPI*)(HANDLE, PBOOL)>("IsWow64Process");
         BOOL result = FALSE;
         return isWow64 && isWow64(GetCurrentProcess(), &result) && result;
     }();
     return wow64;
 }
 
-std::string WindowsFolder() {
-    wchar_t folder[MAX_PATH] = {};
-    UINT n = GetSystemWindowsDirectoryW(folder, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? Narrow(std::wstring(folder, n)) : std::string();
+const std::string& WindowsFolder() {
+    static const std::string windows = [] {
+        wchar_t folder[MAX_PATH] = {};
+        UINT n = GetSystemWindowsDirectoryW(folder, MAX_PATH);
+        return n > 0 && n < MAX_PATH ? Narrow(std::wstring(folder, n)) : std::string();
+    }();
+    return windows;
 }
 
 }  // namespace
 
 std::wstring PathToOpen(const std::string& path) {
     if (!RunsUnderWow64()) return Widen(path);
-    static const std::string windows = WindowsFolder();
-    return Widen(SysnativePath(path, windows));
+    return Widen(SysnativePath(path, WindowsFolder()));
+}
+
+PIDLIST_ABSOLUTE ItemListToShow(const std::string& path) {
+    const std::wstring wide = Widen(path);
+    if (!RunsUnderWow64()) return ILCreateFromPathW(wide.c_str());
+    // An item made from the Sysnative path would name "Sysnative", a folder only 32-bit
+    // programs see, and the 64-bit shell could not find it. The item is made from the System32
+    // path itself, with this thread's file-system redirection off for the call, so it names
+    // the real folder and file.
+    if (SysnativePath(path, WindowsFolder()) == path) return ILCreateFromPathW(wide.c_str());
+    static const auto disable = Kernel32Proc<BOOL(WINAPI*)(PVOID*)>("Wow64DisableWow64FsRedirection");
+    static const auto revert = Kernel32Proc<BOOL(WINAPI*)(PVOID)>("Wow64RevertWow64FsRedirection");
+    // DLLs the shell loads while redirection is off would come from the 64-bit folder: have it
+    // load what parsing a path needs first, on a path that redirection leaves alone.
+    ILFree(ILCreateFromPathW(Widen(WindowsFolder()).c_str()));
+    PVOID previous = nullptr;
+    if (!disable || !revert || !disable(&previous)) return ILCreateFromPathW(wide.c_str());
+    PIDLIST_ABSOLUTE item = ILCreateFromPathW(wide.c_str());
+    revert(previous);
+    return item;
 }
 
 }  // namespace zorvane::win

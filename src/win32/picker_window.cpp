@@ -406,6 +406,11 @@ LRESULT HighlightWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 InvalidateRect(hwnd(), nullptr, FALSE);
             }
             return Default(msg, wp, lp);
+        case WM_WINDOWPOSCHANGED:
+            // The picture is the whole desktop, megabytes of it, and each highlight takes its
+            // own: it goes when the window hides.
+            if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_HIDEWINDOW) picture_.reset();
+            return Default(msg, wp, lp);
         case WM_LBUTTONUP:
             app_.Guard([&] { m.imagegrabClick(); });
             return 0;

@@ -73,7 +73,7 @@ private:
     void Paint(HDC dc, const RECT& area) override;
 
     App& app_;
-    UniqueBitmap picture_;
+    UniqueBitmap picture_;  // taken before each showing, freed when the window hides
     SIZE pictureSize_{};
     bool activationPending_ = false;
 };

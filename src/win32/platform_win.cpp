@@ -251,7 +251,7 @@ bool WinShell::openAddress(const std::string& address) {
 
 bool WinShell::openFolderAndSelect(const std::string& path) {
     EnterApartment();
-    UniqueItemList item(ILCreateFromPathW(PathToOpen(path).c_str()));
+    UniqueItemList item(ItemListToShow(path));
     if (!item) return false;
     return SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0) == S_OK;
 }

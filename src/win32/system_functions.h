@@ -11,6 +11,7 @@ struct SystemFunctions {
     BOOL(WINAPI* QueryFullProcessImageNameW)(HANDLE, DWORD, LPWSTR, PDWORD) = nullptr;
     HWINEVENTHOOK(WINAPI* SetWinEventHook)(DWORD, DWORD, HMODULE, WINEVENTPROC, DWORD, DWORD, DWORD) = nullptr;
     BOOL(WINAPI* UnhookWinEvent)(HWINEVENTHOOK) = nullptr;
+    BOOL(WINAPI* ChangeWindowMessageFilterEx)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT) = nullptr;  // Windows 7
 };
 const SystemFunctions& System();
 

@@ -6,6 +6,7 @@
 
 #include "handles.h"
 #include "resource.h"
+#include "system_functions.h"
 #include "text.h"
 #include "widgets.h"
 
@@ -77,6 +78,10 @@ TrayWindow::TrayWindow(App& app) : app_(app) {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     // A hidden top-level window: a message-only window would never hear TaskbarCreated.
     Create(WS_EX_TOOLWINDOW, kClassName, L"Zorvane", WS_POPUP, 0, 0, 0, 0);
+    // Started elevated, Zorvane would otherwise never hear the Explorer of the user's own
+    // level announce a new taskbar, and its icon would stay gone after Explorer restarts.
+    if (auto allow = System().ChangeWindowMessageFilterEx; allow && taskbarCreated_)
+        allow(hwnd(), taskbarCreated_, MSGFLT_ALLOW, nullptr);
     trayIcon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZORVANE), IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     menuFont_.reset(CreateUiFont(DpiOf(hwnd()), 13, false, L"Segoe UI"));
@@ -106,7 +111,10 @@ void TrayWindow::AddIcon() {
     icon_.uCallbackMessage = kTrayMessage;
     icon_.hIcon = trayIcon_.get();
     lstrcpynW(icon_.szTip, Widen(app_.tray.tooltip).c_str(), ARRAYSIZE(icon_.szTip));
-    iconAdded_ = Shell_NotifyIconW(NIM_ADD, &icon_);
+    // Any program may send "TaskbarCreated" while our icon is still there: the add then fails
+    // and the icon is brought up to date instead, and it is still ours to delete at the end.
+    const bool added = Shell_NotifyIconW(NIM_ADD, &icon_) || Shell_NotifyIconW(NIM_MODIFY, &icon_);
+    iconAdded_ = iconAdded_ || added;
     icon_.uVersion = NOTIFYICON_VERSION_4;
     Shell_NotifyIconW(NIM_SETVERSION, &icon_);
 }

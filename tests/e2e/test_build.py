@@ -4,6 +4,7 @@ them from its own folder, and carries the usual protections; its 64-bit twin lik
 import re
 import struct
 import subprocess
+import xml.etree.ElementTree as ET
 from pathlib import Path
 
 import pytest
@@ -96,3 +97,23 @@ def test_image_protections(name, magic, wanted, unwanted):
     # A randomised base needs the relocations to move the image there.
     assert not header["characteristics"] & RELOCS_STRIPPED
     assert header["relocation_bytes"] > 0
+
+
+def manifest(exe: Path) -> ET.Element:
+    """The application manifest the exe carries, parsed."""
+    raw = exe.read_bytes()
+    start = raw.find(b"<?xml")
+    end = raw.find(b"</assembly>", start)
+    assert start >= 0 and end > start, "no manifest in the exe"
+    return ET.fromstring(raw[start:end + len(b"</assembly>")])
+
+
+@pytest.mark.parametrize("name, architecture", [("win32", "x86"), ("win64", "amd64")])
+def test_manifest_names_no_other_architecture(name, architecture):
+    # Windows matches the architectures named here against the process's own: a 64-bit exe
+    # that names x86 can fail to start with a side-by-side error.
+    identities = manifest(built(name)).iter("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity")
+    declared = {i.get("name"): i.get("processorArchitecture") for i in identities}
+    assert set(declared) == {"Quesmyr.Zorvane", "Microsoft.Windows.Common-Controls"}
+    assert all(arch in ("*", architecture) for arch in declared.values()), declared
+

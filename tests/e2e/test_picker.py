@@ -246,3 +246,33 @@ def test_of_the_keys_only_esc_closes_the_picker(scenario):
     # Closed without a pick: nothing chosen, the box still ticked.
     boxes, label1 = z.dialog_state(sc)
     assert label1 == "" and boxes["Windows application"] == 1
+
+
+def private_resident_kb(pid: int) -> int:
+    """The process's own resident memory, in kB: what it allocated, without the files it maps
+    and the memory it shares with the X server (Wine's window surfaces)."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("RssAnon:"):
+                return int(line.split()[1])
+    raise harness.HarnessError("no RssAnon")
+
+
+def test_the_highlight_lets_go_of_its_desktop_picture_once_it_hides(scenario):
+    sc = scenario
+    framed = Rect(40, 40, 1040, 220)
+    Fixture(sc, [("Framed", framed)])
+    z.start(sc)
+    z.open_picker(sc)
+    pid = z.zorvane_pid(sc)
+    card = next(c for c in z.picker_cards(sc) if c.title == "FRAMED")
+    z.settle(sc)
+    before = private_resident_kb(pid)
+    z.click_win(sc, card.highlight)
+    wait_frame(sc, [((framed.left + framed.right) // 2, framed.top)])
+    sc.wait_gone("TfRisiOkno", timeout=5)
+    z.settle(sc)
+    # The picture of a 1280 x 1024 desktop takes 5 MB.
+    growth = private_resident_kb(pid) - before
+    print(f"private memory after the highlight: {growth:+d} kB")
+    assert growth < 1024

@@ -2,7 +2,8 @@
 DLLs pile up; Windows looks beside the exe first for every DLL that is not one of its known
 DLLs. Here stand-ins that leave a mark when loaded, and another when one of their functions is
 called, lie beside a copy of the exe; Wine is told to prefer DLLs found there, as Windows does;
-and a run through About, the catalogue download, the window picker and a window lock leaves no
+and a run through the catalogue download, About, the window picker with its "Open folder", a
+window lock, Print Setup and printing, a printer's error box and the website link leaves no
 mark."""
 
 from __future__ import annotations
@@ -12,26 +13,33 @@ import shutil
 import subprocess
 from pathlib import Path
 
+import pytest
+
+import cups_pdf
 import harness
 import zorvane as z
 from fixture_app import Fixture, windows_path
-from harness import Rect
+from harness import Rect, _poll
+from test_catalogue import record_browser
 
 # Each DLL outside Windows' known DLLs that Zorvane loads (comctl32 through its manifest), with
 # the functions it looks up there, and ones the system's DLLs bring in after it: mpr for the
 # internet service, uxtheme for the common controls, crypt32 for certificates and the crypto
-# provider. psapi is a known DLL on Windows but not under Wine, which would take it from beside
+# provider, winspool for the print dialog and the printer, propsys for the shell's folder
+# windows. psapi is a known DLL on Windows but not under Wine, which would take it from beside
 # any exe: not planted.
 PLANTED = {
     "version.dll": ["GetFileVersionInfoSizeW", "GetFileVersionInfoW", "VerQueryValueW"],
     "wininet.dll": ["InternetOpenW", "InternetOpenUrlW", "HttpQueryInfoW", "InternetQueryOptionW",
                     "InternetReadFile", "InternetCloseHandle"],
-    "msimg32.dll": ["TransparentBlt", "GradientFill"],
+    "msimg32.dll": ["TransparentBlt", "GradientFill", "AlphaBlend"],
     "dwmapi.dll": ["DwmGetWindowAttribute"],
     "comctl32.dll": ["InitCommonControlsEx"],
     "uxtheme.dll": [],
     "mpr.dll": [],
     "crypt32.dll": [],
+    "winspool.drv": [],
+    "propsys.dll": [],
 }
 # Wine's own user32 imports version.dll (Windows' does not), so under Wine a planted one is
 # loaded while the process starts, before any of Zorvane's code runs. For it only the other
@@ -78,6 +86,7 @@ int __stdcall DllMain(void *self, DWORD reason, void *reserved) {
 EXPORT = ("__declspec(dllexport) int __stdcall {0}(void) "
           "{{ mark_caller(CALLED \".{0}.called\", __builtin_return_address(0)); return 0; }}\n")
 MARKS = r"C:\dll-marks"
+WEBSITE = (9, 0)  # "Visit the Zorvane website" in the tray menu
 
 
 def compiler_for(exe: Path) -> tuple[str, str]:
@@ -126,9 +135,21 @@ def marks(sc: harness.Scenario) -> dict[str, str]:
     return {f.name: f.read_text(errors="replace") for f in sorted(folder.iterdir())}
 
 
-def test_dlls_beside_the_exe_are_never_loaded(scenario):
+def override_name(dll: str) -> str:
+    """The name Wine's DLL overrides know a DLL by: without ".dll", with any other extension."""
+    return dll.removesuffix(".dll")
+
+
+@pytest.fixture
+def pdf_printer():
+    with cups_pdf.pdf_printer() as printer:
+        yield printer
+
+
+def test_dlls_beside_the_exe_are_never_loaded(scenario, pdf_printer):
     sc = scenario
-    Fixture(sc, [("Target", Rect(200, 150, 700, 500))])
+    # Clear of the picker's cards, which the window would cover once it is in front.
+    Fixture(sc, [("Target", Rect(20, 20, 250, 230))])
     downloads = sc.dir / "Downloads"
     downloads.mkdir()
     exe = downloads / "Zorvane.exe"
@@ -136,8 +157,7 @@ def test_dlls_beside_the_exe_are_never_loaded(scenario):
     plant_stubs(downloads, exe)
     sc.linux_path(MARKS).mkdir()
     # Wine's own overrides stay; the planted names are looked for beside the exe first.
-    stems = ",".join(Path(dll).stem for dll in PLANTED)
-    sc.env["WINEDLLOVERRIDES"] += f";{stems}=n,b"
+    sc.env["WINEDLLOVERRIDES"] += ";" + ",".join(override_name(dll) for dll in PLANTED) + "=n,b"
 
     # The stand-ins work: a program beside them that loads each by name gets them.
     probe = downloads / "probe.exe"
@@ -150,24 +170,83 @@ def test_dlls_beside_the_exe_are_never_loaded(scenario):
     for f in sc.linux_path(MARKS).iterdir():
         f.unlink()
 
-    z.start(sc, exe=exe)  # the catalogue download runs during start-up
-    z.menu(sc, z.ABOUT)
-    about = sc.wait_window("Tfabout", "About")
-    about_texts = [c.text for c in sc.children(about.hwnd)]
-    z.click_control(sc, "Tfabout", "Close")
-    sc.wait_gone("Tfabout")
-    z.lock_to_window(sc, "Target")
-    z.settle(sc)
+    sc.env["PRINTER"] = pdf_printer.name  # Wine takes the CUPS queue as its default printer
+    browser_log = record_browser(sc)
+    about_texts = []
 
-    left = marks(sc)
-    loaded = {m: f for m, f in left.items()
-              if m.endswith(".loaded") and m.removesuffix(".loaded") not in LOADED_BY_WINE_ITSELF}
+    def start_and_about():
+        z.start(sc, exe=exe)  # the catalogue download runs during start-up
+        z.menu(sc, z.ABOUT)
+        about = sc.wait_window("Tfabout", "About")
+        about_texts.extend(c.text for c in sc.children(about.hwnd))
+        z.click_control(sc, "Tfabout", "Close")
+        sc.wait_gone("Tfabout")
+
+    def open_folder_then_lock():
+        z.open_picker(sc)
+        card = next(c for c in z.picker_cards(sc) if c.title == "TARGET")
+        z.click_win(sc, card.folder)
+        folder = sc.wait_window(None, "apps", timeout=20)
+        sc.probe("close", f"{folder.hwnd:x}")  # it lies over the card
+        sc.wait_gone(None, "apps")
+        sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))  # picks the window
+        sc.wait_gone("TFselectWindow")
+        z.click_control(sc, "Tfmain", "OK")
+        sc.wait_gone("Tfmain")
+        z.menu(sc, z.LOCK)
+        z.wait_clip(sc, sc.wait_window(title="Target").rect)
+
+    def print_shortcuts():
+        z.click_control(sc, "TFHOT", "Print Shortcuts")
+        sc.wait_window("#32770", "Print Setup", timeout=20)
+        sc.xfocus("^shell - Wine desktop$")
+        sc.key("Return")
+        sc.wait_gone("#32770", "Print Setup", timeout=20)
+
+    def print_setup_and_printing():
+        z.open_shortcuts(sc)
+        print_shortcuts()
+        pdf_printer.wait_job([])[1].unlink()
+
+    def error_box():
+        pdf_printer.refuse_jobs()
+        print_shortcuts()
+        box = sc.wait_window("#32770", "Zorvane", timeout=20)
+        assert "Error Printing text." in [c.text for c in sc.children(box.hwnd)]
+        z.click_control(sc, "#32770", "OK")
+        sc.wait_gone("#32770", "Zorvane")
+        z.click_control(sc, "TFHOT", "Cancel")
+        sc.wait_gone("TFHOT")
+
+    def website_link():
+        z.menu(sc, WEBSITE)
+        _poll(lambda: browser_log.exists() and not z.programs_running(sc, "winebrowser"), 20, 0.1,
+              "the browser launch to end")
+
+    # Each step's marks are kept apart, so a mark names what the user was doing. The lock comes
+    # last: it holds the pointer away from the tray icon.
+    found: dict[str, dict[str, str]] = {}
+    for step in (start_and_about, print_setup_and_printing, error_box, website_link,
+                 open_folder_then_lock):
+        try:
+            step()
+            z.settle(sc)
+        except Exception as e:
+            raise AssertionError(f"{step.__name__} failed; marks so far: "
+                                 f"{found | {step.__name__: marks(sc)}}") from e
+        found[step.__name__] = marks(sc)
+        for f in sc.linux_path(MARKS).iterdir():
+            f.unlink()
     # A planted DLL that only Wine's own DLLs call is no use to Zorvane, but its functions must
     # not be Zorvane's.
-    called = {m: f for m, f in left.items() if m.endswith(".called")
-              and (m.split(".dll.")[0] + ".dll" not in LOADED_BY_WINE_ITSELF
-                   or "zorvane.exe" in f.lower())}
-    assert not loaded and not called, "marks left:\n" + "\n".join(
-        f"{m}: {' '.join(f.split())}" for m, f in left.items())
+    def unwanted(mark: str, callers: str) -> bool:
+        dll = next(d for d in PLANTED if mark.startswith(d + "."))
+        if dll not in LOADED_BY_WINE_ITSELF:
+            return True
+        return mark.endswith(".called") and "zorvane.exe" in callers.lower()
+    left = {step: [f"{m}: {' '.join(f.split())}" for m, f in step_marks.items() if unwanted(m, f)]
+            for step, step_marks in found.items()}
+    assert not any(left.values()), "marks left:\n" + "\n".join(
+        f"{step}: {'; '.join(lines)}" for step, lines in left.items() if lines)
     # The version was read through the system's own version.dll all the same.
     assert "8.6.0.1" in about_texts

@@ -302,6 +302,12 @@ int cmdEnabled(HWND h) {
     return 0;
 }
 
+// Asks a window to close, as its close box would.
+int cmdClose(HWND h) {
+    if (!IsWindow(h)) return 1;
+    return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
 int cmdText(HWND h) {
     if (!IsWindow(h)) return 1;
     emit(quoted(controlText(h)));
@@ -442,6 +448,20 @@ int cmdLoad(int argc, wchar_t** argv) {
     return rc;
 }
 
+// Sends a registered message (by its name) to every top-level window, as a program that announces
+// something system-wide does, e.g. Explorer's "TaskbarCreated" when it starts again. Returns once
+// every window has handled it (or `timeoutMs` passed for one that does not answer).
+int cmdBroadcast(const wchar_t* name, DWORD timeoutMs) {
+    const UINT msg = RegisterWindowMessageW(name);
+    if (!msg) return 1;
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(HWND_BROADCAST, msg, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &ignored)) return 1;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%x", msg);
+    emit(buf);
+    return 0;
+}
+
 int usage() {
     std::fputs(
         "usage: probe clip | cursor | monitors | menu | foreground | focus\n"
@@ -451,9 +471,11 @@ int usage() {
         "       probe waitchild CLASS|- TITLE|- TEXT TIMEOUT_MS   (until a visible child shows TEXT)\n"
         "       probe ping CLASS|- TITLE|- TIMEOUT_MS   (round trip of a message to the window, ms)\n"
         "       probe children HWND | layered HWND | text HWND | enabled HWND | client HWND\n"
+        "       probe close HWND   (asks the window to close, as its close box would)\n"
         "       probe findtext X Y W H FACE HEIGHT FG BG TEXT [bold]   (FG, BG: RRGGBB)\n"
         "       probe clipto L T R B | clipto none   (changes the clip as another program would)\n"
-        "       probe load DLL...   (loads each by name; prints the file each came from)\n",
+        "       probe load DLL...   (loads each by name; prints the file each came from)\n"
+        "       probe broadcast MESSAGE_NAME TIMEOUT_MS   (sends a registered message to every window)\n",
         stderr);
     return 2;
 }
@@ -491,11 +513,14 @@ int Run(int argc, wchar_t** argv) {
         return cmdPing(Filter{anyOr(argv[2]), anyOr(argv[3]), false},
                        static_cast<DWORD>(std::wcstoul(argv[4], nullptr, 10)));
     if (cmd == L"load" && argc >= 3) return cmdLoad(argc, argv);
+    if (cmd == L"broadcast" && argc == 4)
+        return cmdBroadcast(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
     if (cmd == L"children" && argc == 3) return cmdChildren(parseHandle(argv[2]));
     if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
     if (cmd == L"text" && argc == 3) return cmdText(parseHandle(argv[2]));
     if (cmd == L"enabled" && argc == 3) return cmdEnabled(parseHandle(argv[2]));
     if (cmd == L"client" && argc == 3) return cmdClient(parseHandle(argv[2]));
+    if (cmd == L"close" && argc == 3) return cmdClose(parseHandle(argv[2]));
     if (cmd == L"findtext" && (argc == 11 || (argc == 12 && std::wcscmp(argv[11], L"bold") == 0)))
         return cmdFindText(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), argv[6], _wtoi(argv[7]),
                            parseColor(argv[8]), parseColor(argv[9]), argv[10], argc == 12 ? FW_BOLD : FW_NORMAL);
