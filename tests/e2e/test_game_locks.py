@@ -87,6 +87,7 @@ def test_slot_7_lets_the_pointer_out_while_its_key_is_held(scenario):
 def test_a_games_own_clip_inside_the_area_is_left_alone(scenario):
     sc = scenario
     game = Fixture(sc, [("Game", Rect(350, 250, 850, 650))])
+    # No overlay: under Wine hiding a window of ours resets a clip in force, a Wine trait only.
     z.start(sc, {"Xy": {"x1": AREA.left, "y1": AREA.top, "x2": AREA.right, "y2": AREA.bottom},
                  "General": {"GoGo": 0}, "Config": {"autostart": 1, "Blur": 0}})
     z.wait_clip(sc, AREA)
