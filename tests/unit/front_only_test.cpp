@@ -400,6 +400,7 @@ TEST(FrontOnlyStartUp, ArmedForTheProgramAndHeldOnceItIsInFront) {
     EXPECT_TRUE(h.app.main.FrontOnly);
     EXPECT_EQ(h.app.main.Label1, kRacerExe);
     EXPECT_EQ(h.app.main.Image100, kRacerExe);  // the dialog shows the program's icon too
+    EXPECT_TRUE(h.app.main.WindowOptionsVisible());
     EXPECT_EQ(h.app.state.LockMode, 3);
     EXPECT_EQ(h.ui.trayTooltip, "Windows application [locked]");
     EXPECT_EQ(h.stored("General", "GoGo"), 999);
