@@ -57,7 +57,7 @@ public:
     void PrikaziKoordinate();
     void Timer1Timer();
     void SaveSettings();
-    // [App] FrontOnly and Exe, and Inner, at "OK".
+    // [App] FrontOnly and Exe, and Inner, as they are in force: at every close of the dialog.
     void StoreFrontOnly();
 
 private:
