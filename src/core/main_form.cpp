@@ -101,19 +101,30 @@ void MainForm::RBClick(int box) {
 }
 
 void MainForm::XiButton4Click() {
+    // Stored before anything is applied: a refused write leaves the dialog open, unconfirmed.
     StoreFrontOnly();
     XiButton2Click();
 }
 
+namespace {
+// An option's key is written only where the file does not say so already: a box never ticked
+// leaves no key, and a close that changes nothing writes nothing.
+void StoreOption(IniFile& ini, const char* key, bool on) {
+    if (on != (ini.ReadInteger("App", key, 0) == 1)) ini.WriteInteger("App", key, on ? 1 : 0);
+}
+}  // namespace
+
 void MainForm::StoreFrontOnly() {
     IniFile ini = app_.SettingsFile();
-    // Left off, and off in the file already: nothing new is written.
-    if (FrontOnly || ini.ReadInteger("App", "FrontOnly", 0) == 1) {
-        ini.WriteInteger("App", "FrontOnly", FrontOnly ? 1 : 0);
-        // A path a read would not give back whole is not kept: an empty one arms nothing.
-        if (FrontOnly) ini.WriteString("App", "Exe", ReadsBackWhole(Label1) ? Label1 : "");
+    StoreOption(ini, "FrontOnly", FrontOnly);
+    // The program is the Windows application mode's: with another mode (or none, as after a
+    // start that did not arm) the stored one stays for a later start. A path a read would not
+    // give back whole is not kept: an empty one arms nothing.
+    if (FrontOnly && RB[3]) {
+        std::string exe = ReadsBackWhole(Label1) ? Label1 : "";
+        if (ini.ReadWholeString("App", "Exe") != exe) ini.WriteString("App", "Exe", exe);
     }
-    if (Inner || ini.ReadInteger("App", "Inner", 0) == 1) ini.WriteInteger("App", "Inner", Inner ? 1 : 0);
+    StoreOption(ini, "Inner", Inner);
     ini.UpdateFile();
 }
 
@@ -148,6 +159,9 @@ void MainForm::Close() {
     static constexpr int32_t kGoGo[] = {0, 1, 2, 999};
     if (auto m = CurrentMode()) ini.WriteInteger("General", "GoGo", kGoGo[*m]);
     ini.UpdateFile();
+    // The options are in force from their click on, whichever way the dialog closes: the next
+    // start must find them so.
+    StoreFrontOnly();
     app_.ui.hide(WindowId::Main);
 }
 

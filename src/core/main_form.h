@@ -26,6 +26,9 @@ public:
     // area instead of its frame.
     bool Inner = false;
     bool rb1Visible = true, rb2Visible = true;
+    // Both options act only in the Windows application mode: the dialog shows them only while
+    // that box is ticked. Hidden, they keep their values.
+    bool WindowOptionsVisible() const { return RB[3]; }
     std::string Label1;  // executable path of the chosen application (also its tooltip)
     // The executable whose first icon the picture shows, at 32 x 32; the view extracts it.
     std::string Image100;
@@ -54,7 +57,7 @@ public:
     void PrikaziKoordinate();
     void Timer1Timer();
     void SaveSettings();
-    // [App] FrontOnly and Exe, and Inner, at "OK".
+    // [App] FrontOnly and Exe, and Inner, as they are in force: at every close of the dialog.
     void StoreFrontOnly();
 
 private:

@@ -29,12 +29,13 @@ constexpr Placement kChecks[] = {
     {kRB1, L"Monitor 1", 56, 197, 97, 17},
     {kRB2, L"Monitor 2", 224, 197, 97, 17},
     {kRB3, L"Windows application", 56, 300, 161, 17},
-    {kRb4, L"Show unlock button in the top left corner of the locked area (recommended).", 56, 412, 417, 17},
     // The options of later versions sit in the gap under the chosen application's path, indented
-    // like it, and come after every other box in the Tab order: the dialog's own layout and keyboard
-    // order stay as they always were.
+    // like it. They show only while "Windows application" is ticked, the only mode they act in, and
+    // then come after it in the Tab order, as they read; with any other mode the dialog's layout and
+    // keyboard order are exactly as they always were.
     {kFrontOnly, L"Only while it is in front", 72, 358, 177, 17},
     {kInner, L"Without title bar and borders", 273, 358, 201, 17},
+    {kRb4, L"Show unlock button in the top left corner of the locked area (recommended).", 56, 412, 417, 17},
 };
 constexpr Placement kButtons[] = {
     {kSetArea, L"Set area", 232, 76, 121, 25},
@@ -111,6 +112,12 @@ void MainDialog::Refresh() {
     SetChecked(inner_, m.Inner);
     ShowWindow(rb_[1], m.rb1Visible ? SW_SHOWNA : SW_HIDE);
     ShowWindow(rb_[2], m.rb2Visible ? SW_SHOWNA : SW_HIDE);
+    bool options = m.WindowOptionsVisible();
+    // The keyboard does not stay on a box that goes away: it goes to the mode the box belongs to.
+    HWND focus = GetFocus();
+    if (!options && (focus == frontOnly_ || focus == inner_)) SetFocus(rb_[3]);
+    ShowWindow(frontOnly_, options ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(inner_, options ? SW_SHOWNA : SW_HIDE);
     SetWindowTextW(label6_, Widen(m.Label6).c_str());
     std::wstring path = Widen(m.Label1);
     SetWindowTextW(label1_, path.c_str());

@@ -14,6 +14,7 @@ from fixture_app import Fixture
 from harness import Rect, _poll
 
 FRONT_ONLY = "Only while it is in front"
+INNER = "Without title bar and borders"
 
 
 def held_in(sc, title: str) -> Rect:
@@ -112,16 +113,18 @@ def test_left_off_the_lock_holds_whatever_is_in_front(scenario):
 
 
 @pytest.mark.parametrize("dpi", [96, 144])
-def test_the_option_leaves_the_dialogs_own_layout_and_keys_alone(scenario, dpi):
-    """The options sit under the path and last in the Tab order: "Windows application" still
-    hands the keyboard to the unlock-button box, which is where it always was."""
+def test_the_options_show_only_with_windows_application(scenario, dpi):
+    """With any mode but "Windows application" the dialog is its own layout and keys: the options
+    are not there and Tab goes round the mode boxes and the unlock-button box. Ticking "Windows
+    application" shows them under its path, next in the Tab order; another mode hides them again,
+    ticked as they were."""
     sc = scenario
     if dpi != 96:
         sc.set_dpi(dpi)
+    Fixture(sc, [("Target", Rect(200, 150, 700, 550))])
     z.start(sc)
     z.menu(sc, z.SETTINGS)
-    dialog = sc.wait_window("Tfmain")
-    kids = {c.id: c for c in sc.children(dialog.hwnd)}
+    kids = z.main_dialog_controls(sc)
     rb0, rb4, front = kids[z.RB0_ID].rect, kids[z.RB4_ID].rect, kids[z.FRONT_ONLY_ID].rect
     assert kids[z.FRONT_ONLY_ID].text == FRONT_ONLY
 
@@ -135,16 +138,42 @@ def test_the_option_leaves_the_dialogs_own_layout_and_keys_alone(scenario, dpi):
     assert front.bottom - rb0.top <= scaled(377 - 80)
     # "Without title bar and borders" beside it in the same row, clear of it.
     inner = kids[z.INNER_ID].rect
-    assert kids[z.INNER_ID].text == "Without title bar and borders"
+    assert kids[z.INNER_ID].text == INNER
     assert inner.top == front.top and inner.left > front.right
 
-    # One monitor: "Monitor 2" is hidden and skipped.
+    def options_shown(want: bool) -> dict:
+        return _poll(lambda: z.main_dialog_controls(sc), 5, 0.1, f"the options {'shown' if want else 'hidden'}",
+                     until=lambda c: c[z.FRONT_ONLY_ID].visible == want and c[z.INNER_ID].visible == want)
+
+    # Monitor 1 (one monitor: "Monitor 2" is hidden and skipped).
+    options_shown(False)
     _poll(lambda: z.focused_id(sc), 10, 0.1, "the focus on \"User defined \"",
           until=lambda focus: focus == z.RB0_ID)
-    order = [z.RB0_ID]
-    for _ in range(6):
-        sc.key("Tab")
-        order.append(_poll(lambda: z.focused_id(sc), 5, 0.05, f"the focus to leave control {order[-1]}",
-                           until=lambda focus: focus not in (None, order[-1])))
-    assert order == [z.RB0_ID, z.RB0_ID + 1, z.RB0_ID + 3, z.RB4_ID, z.FRONT_ONLY_ID, z.INNER_ID, z.RB0_ID]
+    original = [z.RB0_ID, z.RB0_ID + 1, z.RB0_ID + 3, z.RB4_ID]
+    assert z.tab_cycle(sc) == original
+
+    # "Windows application": the options show at once, while the picker is still open.
+    z.click_control(sc, "Tfmain", "Windows application")
+    z.wait_picker_ready(sc)
+    options_shown(True)
+    z.pick_card(sc, "Target")
+    z.wait_front(sc, cls="Tfmain")
+    cycle = z.tab_cycle(sc)
+    at = cycle.index(z.RB0_ID)
+    assert cycle[at:] + cycle[:at] == [z.RB0_ID, z.RB0_ID + 1, z.RB0_ID + 3, z.FRONT_ONLY_ID, z.INNER_ID,
+                                       z.RB4_ID]
+    z.click_control(sc, "Tfmain", FRONT_ONLY)
+    _poll(lambda: z.main_dialog_controls(sc)[z.FRONT_ONLY_ID].state, 5, 0.1, "the option ticked",
+          until=lambda state: state == 1)
+
+    # Another mode hides them, and the dialog's keys are its own again.
+    z.click_control(sc, "Tfmain", "User defined ")
+    options_shown(False)
+    assert z.tab_cycle(sc) == original
+    # Back to "Windows application" (the window is chosen: no picker): as they were.
+    z.click_control(sc, "Tfmain", "Windows application")
+    kids = options_shown(True)
+    assert (kids[z.FRONT_ONLY_ID].state, kids[z.INNER_ID].state) == (1, 0)
+    z.settle(sc)
+    assert sc.find("TFselectWindow") == []
     sc.screenshot(sc.dir / f"dialog-{dpi}.png")

@@ -40,6 +40,32 @@ def test_window_lock_holds_the_client_area_and_follows_a_move(scenario):
     assert z.pointer_after_move(sc, 1270, 1000) == (moved.right - 1, moved.bottom - 1)
 
 
+def test_the_close_box_keeps_the_option_for_the_next_start(scenario):
+    """The box works from its click on; closed with the title bar's close box instead of "OK",
+    the dialog stores it all the same, so it is still on after Zorvane is started again."""
+    sc = scenario
+    Fixture(sc, [("Game", Rect(200, 150, 700, 550))])
+    proc = z.start(sc)
+    z.choose_window(sc, "Game")
+    z.click_control(sc, "Tfmain", INNER)
+    dialog = sc.wait_window("Tfmain")
+    sc.click(*sc.win_to_x(dialog.rect.right - 12, dialog.rect.top + 12))
+    sc.wait_gone("Tfmain")
+    assert sc.read_ini()["App"] == {"inner": "1"}
+
+    z.restart(sc, proc)
+    # The window chosen again (a restart keeps no window): the box comes back ticked, and the lock
+    # holds the window's inside.
+    z.choose_window(sc, "Game")
+    kids = z.main_dialog_controls(sc)
+    assert kids[z.INNER_ID].visible and kids[z.INNER_ID].state == 1
+    z.click_control(sc, "Tfmain", "OK")
+    sc.wait_gone("Tfmain")
+    z.menu(sc, z.LOCK)
+    game = sc.wait_window(title="Game")
+    z.wait_clip(sc, sc.client_rect(game.hwnd))
+
+
 @pytest.mark.layout("dual")
 def test_slot_6_holds_the_monitor_under_the_pointer(scenario):
     sc = scenario

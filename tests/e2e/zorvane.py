@@ -409,13 +409,42 @@ def focused_id(sc: Scenario) -> int | None:
     return int(out.split()[-1]) if rc == 0 else None
 
 
+def pick_card(sc: Scenario, title: str) -> None:
+    """In the open picker, the card of the window with this title (on its icon); returns once the
+    picker is gone."""
+    wait_picker_ready(sc)
+    card = next(c for c in picker_cards(sc) if c.title == title.upper())
+    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))
+    sc.wait_gone("TFselectWindow")
+
+
 def choose_window(sc: Scenario, title: str) -> None:
     """"Settings", "Windows application", and the card of the window with this title (on its icon);
     the lock-area dialog is then up with the window chosen."""
     open_picker(sc)
-    card = next(c for c in picker_cards(sc) if c.title == title.upper())
-    sc.click(*sc.win_to_x(card.rect.left + 21, card.rect.top + 35))
-    sc.wait_gone("TFselectWindow")
+    pick_card(sc, title)
+
+
+def main_dialog_controls(sc: Scenario) -> dict:
+    """The lock-area dialog's child controls by control id, shown or not."""
+    dlg = sc.wait_window("Tfmain")
+    return {c.id: c for c in sc.children(dlg.hwnd)}
+
+
+def tab_cycle(sc: Scenario, limit: int = 12) -> list[int]:
+    """The control ids the Tab key visits in the foreground window, from the one with the focus
+    until the focus comes back to it (listed once, first)."""
+    start = _poll(lambda: focused_id(sc), 10, 0.1, "a control with the keyboard focus",
+                  until=lambda focus: focus is not None)
+    order = [start]
+    for _ in range(limit):
+        sc.key("Tab")
+        focus = _poll(lambda: focused_id(sc), 5, 0.05, f"the focus to leave control {order[-1]}",
+                      until=lambda focus: focus not in (None, order[-1]))
+        if focus == start:
+            return order
+        order.append(focus)
+    raise AssertionError(f"Tab did not come back to control {start}: {order}")
 
 
 def lock_to_window(sc: Scenario, title: str) -> None:

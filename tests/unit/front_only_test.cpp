@@ -319,16 +319,58 @@ TEST(FrontOnlyStore, LeftOffWritesNoNewKey) {
     h.app.tray.Setcursorarea1Click();
     h.app.main.XiButton4Click();
     EXPECT_EQ(h.readSettings().find("[App]"), std::string::npos);
-}
-
-TEST(FrontOnlyStore, CloseBoxStoresNothing) {
-    Harness h;
-    AddDesktop(h);
-    h.start();
     h.app.tray.Setcursorarea1Click();
-    h.app.main.FrontOnly = true;
     h.app.main.CloseBox();
     EXPECT_EQ(h.readSettings().find("[App]"), std::string::npos);
+}
+
+// The boxes act from their click on, so whichever way the dialog closes the next start finds
+// them as they were in force.
+TEST(FrontOnlyStore, CloseBoxStoresWhatIsInForceForTheNextStart) {
+    Harness first;
+    AddDesktop(first);
+    first.start();
+    first.app.tray.AutoRunClick();  // so that the next start comes back armed
+    first.app.tray.Setcursorarea1Click();
+    first.app.state.TargetWindow = kTarget;  // what the picker leaves behind
+    first.app.main.Label1 = kRacerExe;
+    first.app.main.RBClick(3);
+    first.app.main.FrontOnly = first.app.main.Inner = true;
+    first.app.main.CloseBox();
+    EXPECT_EQ(first.stored("App", "FrontOnly"), 1);
+    EXPECT_EQ(first.stored("App", "Inner"), 1);
+    EXPECT_EQ(IniFile(first.fs, first.settingsPath()).ReadString("App", "Exe", ""), kRacerExe);
+
+    // Started again over the same settings folder: armed for the program, and holding the inside
+    // of its window only while it is in front.
+    auto restart = [&first](Harness& next) {
+        next.desktop.appData = first.folder.path();
+        AddDesktop(next);
+        next.windows.foreground = kBrowser;
+        next.start();
+    };
+    Harness next;
+    restart(next);
+    EXPECT_TRUE(next.app.main.FrontOnly);
+    EXPECT_TRUE(next.app.main.Inner);
+    EXPECT_TRUE(next.app.tray.LockKurzor);
+    next.tick();
+    EXPECT_FALSE(next.desktop.clip.has_value());
+    next.windows.foreground = kTarget;
+    next.tick();
+    EXPECT_EQ(next.desktop.clip, ClientOf(kTargetRect));
+
+    // Both unticked, the close box again: stored off, and the start after that has neither.
+    next.app.tray.Setcursorarea1Click();
+    next.app.main.FrontOnly = next.app.main.Inner = false;
+    next.app.main.CloseBox();
+    EXPECT_EQ(next.stored("App", "FrontOnly"), 0);
+    EXPECT_EQ(next.stored("App", "Inner"), 0);
+    Harness third;
+    restart(third);
+    EXPECT_FALSE(third.app.main.FrontOnly);
+    EXPECT_FALSE(third.app.main.Inner);
+    EXPECT_FALSE(third.app.tray.LockKurzor);
 }
 
 TEST(FrontOnlyStore, RefusedWriteShowsTheErrorAndLeavesTheDialogOpen) {
@@ -400,6 +442,7 @@ TEST(FrontOnlyStartUp, ArmedForTheProgramAndHeldOnceItIsInFront) {
     EXPECT_TRUE(h.app.main.FrontOnly);
     EXPECT_EQ(h.app.main.Label1, kRacerExe);
     EXPECT_EQ(h.app.main.Image100, kRacerExe);  // the dialog shows the program's icon too
+    EXPECT_TRUE(h.app.main.WindowOptionsVisible());
     EXPECT_EQ(h.app.state.LockMode, 3);
     EXPECT_EQ(h.ui.trayTooltip, "Windows application [locked]");
     EXPECT_EQ(h.stored("General", "GoGo"), 999);
@@ -468,6 +511,22 @@ std::string WithoutSection(const std::string& text, const std::string& header) {
     return out;
 }
 
+// One section's lines, each ended by "\n" whatever ended it in the file.
+std::string SectionLines(const std::string& text, const std::string& header) {
+    std::string out;
+    bool inside = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (line.starts_with("[")) inside = line.starts_with(header);
+        if (inside) out += line + "\n";
+        at = end;
+    }
+    return out;
+}
+
 // Whatever does not arm starts exactly as the same settings without the option would.
 TEST(FrontOnlyStartUp, OtherwiseStartsAsWithoutTheOption) {
     struct Case {
@@ -495,8 +554,9 @@ TEST(FrontOnlyStartUp, OtherwiseStartsAsWithoutTheOption) {
         EXPECT_EQ(with.ui.trayTooltip, without.ui.trayTooltip);
         EXPECT_EQ(with.app.main.Label1, "");
         EXPECT_EQ(with.app.state.LockMode, without.app.state.LockMode);
-        // The file only differs by the section the test added.
+        // The file only differs by the section the test added, which start-up leaves as it was.
         EXPECT_EQ(WithoutSection(with.readSettings(), "[App]"), without.readSettings());
+        EXPECT_EQ(SectionLines(with.readSettings(), "[App]"), "[App]\n" + c.app);
     }
 }
 

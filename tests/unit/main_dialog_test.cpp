@@ -88,6 +88,7 @@ TEST(MainDialogCreate, WindowsApplicationModeStoredAs999ComesBackWithNoBoxAndNoL
     EXPECT_TRUE(next.app.tray.AutoRun);
     EXPECT_FALSE(next.app.tray.LockKurzor);
     EXPECT_FALSE(next.app.tray.Timer1.enabled());
+    EXPECT_FALSE(next.app.main.WindowOptionsVisible());
     // The close that ends start-up has no box to write: the stored mode stays.
     EXPECT_EQ(next.stored("General", "GoGo"), 999);
 }
@@ -199,6 +200,38 @@ TEST_F(MainDialogTest, ModeClickLeavesExactlyOneBox) {
         EXPECT_EQ(h.app.state.LockMode, 1);
         EXPECT_EQ(h.app.state.LockArea, kSmallPrimary);
     }
+}
+
+// "Only while it is in front" and "Without title bar and borders" act only in the Windows
+// application mode: the dialog shows them only while that box is ticked, and hiding them is not
+// unticking them.
+TEST_F(MainDialogTest, WindowOptionsShowOnlyWhileWindowsApplicationIsTicked) {
+    h.app.tray.Setcursorarea1Click();
+    EXPECT_FALSE(dlg.WindowOptionsVisible());  // Monitor 1, from the file
+    // A window chosen earlier: ticking the mode opens no picker.
+    h.app.state.TargetWindow = 0x2A0016;
+    dlg.Label1 = "C:\\Apps\\editor.exe";
+    dlg.RBClick(3);
+    EXPECT_TRUE(dlg.WindowOptionsVisible());
+    dlg.FrontOnly = dlg.Inner = true;  // both boxes clicked
+    struct Step {
+        int box;
+        bool visible;
+    } steps[] = {{0, false}, {3, true}, {1, false}, {1, false}, {2, false}, {3, true}, {3, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.box);
+        dlg.RBClick(step.box);
+        EXPECT_EQ(dlg.WindowOptionsVisible(), step.visible);
+        EXPECT_TRUE(dlg.FrontOnly);
+        EXPECT_TRUE(dlg.Inner);
+    }
+    // A grab from the tray ticks "User defined " while the dialog is open: gone with it.
+    h.grabWillReturn({40, 50, 440, 350});
+    h.app.tray.SelectareaLock1Click();
+    ASSERT_TRUE(dlg.RB[0]);
+    EXPECT_FALSE(dlg.WindowOptionsVisible());
+    EXPECT_TRUE(dlg.FrontOnly);
+    EXPECT_TRUE(dlg.Inner);
 }
 
 TEST_F(MainDialogTest, UserDefinedApplyTakesPendingGrabOnceThenStartupArea) {
