@@ -15,15 +15,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // The lines of `text`, each without its LF and a CR before it; views into `text`.
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -78,7 +69,7 @@ Location Locate(const std::vector<std::string_view>& lines, const std::string& s
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (auto name = SectionName(lines[i])) {
             if (inSection) break;  // the section ended
-            if (SameName(*name, section)) {
+            if (SameIniName(*name, section)) {
                 inSection = loc.sectionFound = true;
                 loc.insertAt = i + 1;
             }
@@ -86,7 +77,7 @@ Location Locate(const std::vector<std::string_view>& lines, const std::string& s
         }
         if (!inSection) continue;
         if (!Trim(lines[i]).empty()) loc.insertAt = i + 1;
-        if (auto kl = ParseKeyLine(lines[i]); kl && SameName(kl->key, key)) {
+        if (auto kl = ParseKeyLine(lines[i]); kl && SameIniName(kl->key, key)) {
             loc.keyLine = i;
             break;
         }
@@ -134,7 +125,62 @@ bool IsQuoted(std::string_view value) {
     return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
 }
 
+// The value text after "=" as a read gives it.
+IniValue ValueAsRead(std::string_view raw, ValueText text) {
+    std::string value(Trim(raw));
+    bool whole = value.size() <= kMaxWholeValueLength;
+    CutToReadLength(value, text);
+    // The profile API drops one pair of enclosing quotes.
+    if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
+    return IniValue{std::move(value), whole};
+}
+
 }  // namespace
+
+bool SameIniName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+IniDocument ParseIniDocument(std::string_view fileText) {
+    IniDocument doc;
+    for (std::string_view line : SplitLines(WithoutBom(fileText, &doc.bom))) {
+        if (auto name = SectionName(line)) {
+            doc.sections.push_back(IniSection{std::string(*name), std::string(line), {}});
+            continue;
+        }
+        (doc.sections.empty() ? doc.preamble : doc.sections.back().lines).emplace_back(line);
+    }
+    return doc;
+}
+
+std::string IniDocumentText(const IniDocument& doc) {
+    std::vector<std::string> lines = doc.preamble;
+    for (const IniSection& section : doc.sections) {
+        lines.push_back(section.header);
+        lines.insert(lines.end(), section.lines.begin(), section.lines.end());
+    }
+    return doc.bom ? std::string(kUtf8Bom) + JoinLines(lines) : JoinLines(lines);
+}
+
+std::optional<IniValue> FindIniValue(const IniSection& section, const std::string& key, ValueText text) {
+    for (const std::string& line : section.lines)
+        if (auto kl = ParseKeyLine(line); kl && SameIniName(kl->key, key)) return ValueAsRead(kl->value, text);
+    return std::nullopt;
+}
+
+bool IsIniKeyLine(std::string_view line, std::string_view key) {
+    auto kl = ParseKeyLine(line);
+    return kl && SameIniName(kl->key, key);
+}
+
+bool IniLineHolds(const std::string& key, const std::string& value) {
+    return FileCanHold("Section", key, value) && ReadsBackWhole(value);
+}
 
 bool ReadsBackWhole(const std::string& value) {
     return value.size() <= kMaxWholeValueLength && !BlankAtEnd(value) && !IsQuoted(value);
@@ -174,18 +220,13 @@ std::optional<int32_t> ParseProfileInteger(const std::string& text) {
     return static_cast<int32_t>(result);
 }
 
-std::optional<IniFile::Found> IniFile::find(const std::string& section, const std::string& key) {
+std::optional<IniValue> IniFile::find(const std::string& section, const std::string& key) {
     auto text = fs_.read(path_);
     if (!text) return std::nullopt;
     auto lines = SplitLines(WithoutBom(*text));
     Location loc = Locate(lines, section, key);
     if (!loc.keyLine) return std::nullopt;
-    std::string value(Trim(ParseKeyLine(lines[*loc.keyLine])->value));
-    bool whole = value.size() <= kMaxWholeValueLength;
-    CutToReadLength(value, text_);
-    // The profile API drops one pair of enclosing quotes.
-    if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
-    return Found{std::move(value), whole};
+    return ValueAsRead(ParseKeyLine(lines[*loc.keyLine])->value, text_);
 }
 
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) {
@@ -232,6 +273,16 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
     std::string text = hadBom ? std::string(kUtf8Bom) + JoinLines(lines) : JoinLines(lines);
     if (!fs_.replace(path_, text)) throw SettingsWriteError(path_);
     return true;
+}
+
+std::optional<IniDocument> IniFile::ReadDocument() {
+    std::optional<std::string> text = fs_.read(path_);
+    if (!text) return std::nullopt;
+    return ParseIniDocument(*text);
+}
+
+void IniFile::WriteDocument(const IniDocument& doc) {
+    if (!fs_.replace(path_, IniDocumentText(doc))) throw SettingsWriteError(path_);
 }
 
 bool IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/filesystem.h"
@@ -33,6 +35,43 @@ std::optional<int32_t> ParseProfileInteger(const std::string& text);
 // kMaxValueLength ends on a character boundary; 8-bit code-page text is cut at the byte.
 enum class ValueText { Utf8, SingleByte };
 
+// Section and key names compare as the profile readers compare them: ASCII case ignored.
+bool SameIniName(std::string_view a, std::string_view b);
+
+// One section of a settings file, its lines as they stand (line ends aside).
+struct IniSection {
+    std::string name;                // as a reader takes it from the header
+    std::string header;              // the header line itself
+    std::vector<std::string> lines;  // up to the next header
+};
+
+// A whole settings file split as the readers split it, for a model that keeps the file in
+// memory and writes it back whole, with every line it does not own as it was.
+struct IniDocument {
+    bool bom = false;                   // the file started with a UTF-8 byte-order mark
+    std::vector<std::string> preamble;  // the lines before the first section
+    std::vector<IniSection> sections;   // in file order; a repeated name is a section of its own
+};
+
+IniDocument ParseIniDocument(std::string_view fileText);
+// The file's bytes: CR LF after every line, the mark kept where there was one.
+std::string IniDocumentText(const IniDocument& doc);
+
+// A key's value as a read gives it: blanks at either end gone, cut at kMaxValueLength, one
+// pair of enclosing quotes dropped; `whole` when it was shorter than a read takes.
+struct IniValue {
+    std::string text;
+    bool whole = false;
+};
+// The first line of `section` holding `key`, read as IniFile reads it.
+std::optional<IniValue> FindIniValue(const IniSection& section, const std::string& key,
+                                     ValueText text = ValueText::Utf8);
+// Whether the line sets `key` (names compared as the readers compare them).
+bool IsIniKeyLine(std::string_view line, std::string_view key);
+// Whether "key=value" under a header reads back as itself and surely whole: no line break,
+// names as IniFile's writes take them, and a value that ReadsBackWhole.
+bool IniLineHolds(const std::string& key, const std::string& value);
+
 // One INI file in the Windows profile-file conventions, opened by path for one action.
 // Every write goes straight to the disk (whole file replaced atomically).
 class IniFile {
@@ -58,14 +97,18 @@ public:
     // Every write has already reached the disk; kept so callers read as the conventions say.
     void UpdateFile() {}
 
+    // The whole file split into its sections; nothing when it is missing or could not be
+    // read (exists() tells which).
+    std::optional<IniDocument> ReadDocument();
+    bool exists() { return fs_.exists(path_); }
+    // Replaces the whole file with `doc` through the same safe replace as every write.
+    // Throws SettingsWriteError when the system refuses.
+    void WriteDocument(const IniDocument& doc);
+
     const std::string& path() const { return path_; }
 
 private:
-    struct Found {
-        std::string text;  // as a read gives it
-        bool whole;        // shorter than a read takes
-    };
-    std::optional<Found> find(const std::string& section, const std::string& key);
+    std::optional<IniValue> find(const std::string& section, const std::string& key);
 
     FileSystem& fs_;
     std::string path_;

@@ -114,7 +114,9 @@ bool PickerForm::xadd(int row) {
         c.window = w;
         c.tooltip = list.table.title(row);
         c.title = CardTitle(c.tooltip);
-        c.path = WindowExePath(ws_, w);
+        std::string own = WindowExePath(ws_, w);
+        c.path = IsFrameHost(own) ? ProgramPath(ws_, w) : own;
+        c.hostedProgram = c.path != own;
         std::optional<Rect> r = ws_.windowRect(w);
         ShowState s = ws_.showState(w);
         c.state = StateLine(s, r.value_or(Rect{}));
@@ -130,6 +132,15 @@ bool PickerForm::xadd(int row) {
 }
 
 void PickerForm::LoadCardIcon(WindowCard& card, WindowHandle w) {
+    // A Store app's frame shows the host's icon, if any: the app's own file tells better.
+    if (card.hostedProgram) {
+        if (IconHandle fromFile = ws_.executableIcon(card.path)) {
+            card.icon = fromFile;
+            card.iconFromExecutable = true;
+            card.visible = true;
+            return;
+        }
+    }
     if (IconHandle own = ws_.largeIcon(w)) {
         card.icon = own;
         card.iconFromExecutable = false;
@@ -270,7 +281,7 @@ void PickerForm::FocusWindow(int number) {
 void PickerForm::MinimizeOknoClick(int number) {
     if (!Clickable(number)) return;
     try {
-        std::string path = WindowExePath(ws_, HandleFromText(list.table.handle(number)));
+        std::string path = ProgramPath(ws_, HandleFromText(list.table.handle(number)));
         if (path.empty()) return;
         host_.openFolderAndSelect(path);  // a folder that does not open is not reported
     } catch (...) {

@@ -67,7 +67,8 @@ struct WindowCard {
     bool iconFromExecutable = false;  // extracted for this card, so the view releases it
     std::string title;    // letters a to z upper-cased
     std::string tooltip;  // the title as the window has it
-    std::string path;     // executable path, empty when unknown
+    std::string path;     // the program's executable path, empty when unknown
+    bool hostedProgram = false;  // a Store app's frame: path and icon are the hosted program's
     std::string state;    // "Normal ( l, t, r, b )", "Maximized ( ... )" or "Minimized"
     // What a click on each part hands back: the card number until the card is accepted,
     // the window from then on.

@@ -108,6 +108,55 @@ std::string WindowExePath(WindowSystem& ws, WindowHandle w) {
     }
 }
 
+bool IsFrameHost(std::string_view exePath) {
+    std::size_t slash = exePath.find_last_of("\\/");
+    std::string_view name = slash == std::string_view::npos ? exePath : exePath.substr(slash + 1);
+    return SameExecutable(name, kFrameHostExecutable);
+}
+
+namespace {
+
+// The core window of another process inside a frame; 0 when there is none.
+WindowHandle HostedCoreWindow(WindowSystem& ws, WindowHandle frame) {
+    try {
+        uint32_t frameProcess = ws.processId(frame);
+        for (WindowHandle child : ws.childWindows(frame)) {
+            // The frame holds a core window of its own as well: only another process's is the app.
+            if (ws.className(child) != kCoreWindowClass) continue;
+            uint32_t process = ws.processId(child);
+            if (process != 0 && process != frameProcess) return child;
+        }
+    } catch (...) {
+        // A frame that cannot be looked into stands for itself.
+    }
+    return 0;
+}
+
+}  // namespace
+
+WindowHandle ProgramWindow(WindowSystem& ws, WindowHandle w) {
+    if (!IsFrameHost(WindowExePath(ws, w))) return w;
+    WindowHandle hosted = HostedCoreWindow(ws, w);
+    return hosted != 0 ? hosted : w;
+}
+
+std::string ProgramPath(WindowSystem& ws, WindowHandle w) {
+    std::string own = WindowExePath(ws, w);
+    if (!IsFrameHost(own)) return own;
+    if (WindowHandle hosted = HostedCoreWindow(ws, w))
+        if (std::string path = WindowExePath(ws, hosted); !path.empty()) return path;
+    return own;
+}
+
+uint32_t ProgramProcess(WindowSystem& ws, WindowHandle w) {
+    try {
+        WindowHandle program = ProgramWindow(ws, w);
+        return program != 0 && ws.isWindow(program) ? ws.processId(program) : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 bool SameExecutable(std::string_view a, std::string_view b) {
     return !a.empty() && AsciiLower(a) == AsciiLower(b);
 }

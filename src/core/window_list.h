@@ -51,6 +51,9 @@ public:
     virtual IconHandle largeIcon(WindowHandle w) = 0;
     // The first icon of an executable file; 0 when it holds none or is no executable.
     virtual IconHandle executableIcon(const std::string& path) = 0;
+    // The window's own child windows (not theirs), in the system's order. The queries above
+    // answer for them as for top-level windows.
+    virtual std::vector<WindowHandle> childWindows(WindowHandle w) = 0;
 };
 
 inline constexpr int kTableRows = 501;
@@ -105,6 +108,23 @@ WindowHandle HandleFromText(std::string_view text);
 
 // Full path of the executable that owns the window; empty on any failure.
 std::string WindowExePath(WindowSystem& ws, WindowHandle w);
+
+// A Store app's windows are frames of one host process, so all Store apps would look like
+// one program: a frame's program is the process of the core window it hosts.
+inline constexpr const char* kFrameHostExecutable = "ApplicationFrameHost.exe";
+inline constexpr const char* kCoreWindowClass = "Windows.UI.Core.CoreWindow";
+
+// Whether the path's file name is the Store apps' frame host, letter case ignored.
+bool IsFrameHost(std::string_view exePath);
+// The window whose process is the program the user sees in `w`: the core window of another
+// process inside a Store app's frame; `w` itself for any other window, and for a frame whose
+// core window is gone.
+WindowHandle ProgramWindow(WindowSystem& ws, WindowHandle w);
+// Full path of the executable of that program; the window's own when the hosted program's
+// cannot be read; empty on any failure.
+std::string ProgramPath(WindowSystem& ws, WindowHandle w);
+// Process id of that program; 0 on any failure.
+uint32_t ProgramProcess(WindowSystem& ws, WindowHandle w);
 
 // Both paths name the same executable: equal but for the case of letters, as Windows compares
 // file names. A path that could not be read (empty) names nothing.

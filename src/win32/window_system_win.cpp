@@ -137,4 +137,16 @@ IconHandle WinWindowSystem::executableIcon(const std::string& path) {
     return static_cast<IconHandle>(reinterpret_cast<uintptr_t>(it->second.get()));
 }
 
+std::vector<WindowHandle> WinWindowSystem::childWindows(WindowHandle w) {
+    // Direct children only, which EnumChildWindows would not keep apart from their own.
+    std::vector<WindowHandle> children;
+    if (w == 0) return children;
+    HWND child = nullptr;
+    // A window whose children keep changing cannot hold the caller for ever.
+    constexpr std::size_t kMostChildren = 4096;
+    while (children.size() < kMostChildren && (child = FindWindowExW(ToHwnd(w), child, nullptr, nullptr)))
+        children.push_back(FromHwnd(child));
+    return children;
+}
+
 }  // namespace zorvane::win

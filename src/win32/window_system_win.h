@@ -25,6 +25,7 @@ public:
     bool offersWindowPrinting() override;
     IconHandle largeIcon(WindowHandle w) override;
     IconHandle executableIcon(const std::string& path) override;
+    std::vector<WindowHandle> childWindows(WindowHandle w) override;
 
 private:
     // One icon per executable, kept for the run: the cards of one program share it, and a

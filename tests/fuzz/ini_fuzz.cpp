@@ -1,11 +1,16 @@
 // The settings file reader and writer on any bytes: every read agrees with the reference
 // reading of the file, and every write either leaves the file as it was (refused) or changes
-// exactly the one key written, which then reads back as written.
+// exactly the one key written, which then reads back as written. The same bytes then as
+// Programs.ini: the list read, changed and saved reads back as the list, and nothing of the
+// file it does not own is lost.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/ini_file.h"
+#include "core/program_rules.h"
+#include "core/window_list.h"
 #include "reference.h"
 
 using namespace zorvane;
@@ -98,6 +103,96 @@ std::string Name(FuzzedDataProvider& in, const std::vector<std::string>& known) 
     return Text(in, 12);
 }
 
+bool RuleSectionName(const std::string& folded) {
+    return folded.size() > 7 && folded.starts_with("program") &&
+           folded.find_first_not_of("0123456789", 7) == std::string::npos;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+void CheckProgramRules(const std::optional<std::string>& original, FuzzedDataProvider& in) {
+    MemoryFile file;
+    file.content = original;
+    ProgramRules rules(file, "Programs.ini");
+    FUZZ_CHECK(file.content == original);  // reading writes nothing
+    for (const ProgramRule& r : rules.rules()) FUZZ_CHECK(!r.Exe.empty() && ReadsBackWhole(r.Exe));
+    std::vector<ProgramRule> expected = rules.rules();
+    bool anyFullScreen = rules.anyFullScreen();
+    auto readsBack = [&] {
+        FUZZ_CHECK(rules.rules() == expected && rules.anyFullScreen() == anyFullScreen);
+        ProgramRules again(file, "Programs.ini");
+        FUZZ_CHECK(again.rules() == expected && again.anyFullScreen() == anyFullScreen);
+    };
+    int steps = in.ConsumeIntegralInRange(1, 5);
+    for (int step = 0; step < steps; ++step) {
+        // One past the end now and then: such a change changes nothing.
+        std::size_t index = in.ConsumeIntegralInRange<std::size_t>(0, expected.size());
+        bool inRange = index < expected.size();
+        std::optional<std::string> before = file.content;
+        int kind = in.ConsumeIntegralInRange(0, 4);
+        switch (kind) {
+            case 0: {
+                std::string exe = inRange && in.ConsumeBool() ? Upper(expected[index].Exe) : Text(in, 40);
+                bool fresh = !exe.empty() && ReadsBackWhole(exe) && !HasAny(exe, "\r\n") &&
+                             std::none_of(expected.begin(), expected.end(),
+                                          [&](const ProgramRule& r) { return SameExecutable(r.Exe, exe); });
+                FUZZ_CHECK(rules.add(exe) == fresh);
+                if (fresh) expected.push_back(ProgramRule{exe, RuleHold::Inner, true});
+                else FUZZ_CHECK(file.content == before);
+                break;
+            }
+            case 1:
+                rules.remove(index);
+                if (inRange) expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(index));
+                break;
+            case 2: {
+                auto hold = static_cast<RuleHold>(in.ConsumeIntegralInRange(0, 2));
+                rules.setHold(index, hold);
+                if (inRange) expected[index].Hold = hold;
+                break;
+            }
+            case 3: {
+                bool on = in.ConsumeBool();
+                rules.setOn(index, on);
+                if (inRange) expected[index].On = on;
+                break;
+            }
+            default:
+                anyFullScreen = !anyFullScreen;
+                rules.setAnyFullScreen(anyFullScreen);
+        }
+        // A change of a rule that is not there changes nothing.
+        if (kind >= 1 && kind <= 3 && !inRange) FUZZ_CHECK(file.content == before);
+        readsBack();
+    }
+    // A save that leaves the list as it is.
+    rules.setAnyFullScreen(!anyFullScreen);
+    rules.setAnyFullScreen(anyFullScreen);
+    readsBack();
+    if (!original) return;
+    // The lines before the first section, and every section that is neither the options nor
+    // a rule's, are there as they were, in their order.
+    IniBlocks was = SplitIniBlocks(*original), is = SplitIniBlocks(file.content.value_or(""));
+    FUZZ_CHECK(is.preamble == was.preamble);
+    bool optionsSeen = false;
+    std::size_t j = 0;
+    for (const auto& section : was.sections) {
+        std::string name = HeaderName(section.first);
+        if (!optionsSeen && name == "options") {
+            optionsSeen = true;
+            continue;
+        }
+        if (RuleSectionName(name)) continue;
+        while (j < is.sections.size() && is.sections[j] != section) ++j;
+        FUZZ_CHECK(j < is.sections.size());
+        ++j;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -108,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (shape != 0) file.content = in.ConsumeRandomLengthString(size);
     if (shape == 7) file.content->insert(0, kBom);
     IniFile ini(file, "fuzz.ini");
+    const std::optional<std::string> original = file.content;
 
     IniKeys now = ReadIniKeys(file.content.value_or(""));
     int steps = in.ConsumeIntegralInRange(1, 4);
@@ -161,5 +257,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             CheckRead(ini, now, s, ks.begin()->first);
             break;
         }
+    CheckProgramRules(original, in);
     return 0;
 }

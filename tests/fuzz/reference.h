@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/filesystem.h"
 
@@ -66,6 +68,34 @@ inline IniKeys ReadIniKeys(std::string_view text) {
         current->emplace(AsciiFolded(Trimmed(line.substr(0, eq))), Trimmed(line.substr(eq + 1)));
     }
     return keys;
+}
+
+// An INI text's lines as they stand, split as ReadIniKeys splits them: the lines before the
+// first section, then each section as its header line and the lines up to the next header.
+struct IniBlocks {
+    std::vector<std::string> preamble;
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+};
+
+inline IniBlocks SplitIniBlocks(std::string_view text) {
+    IniBlocks blocks;
+    if (text.substr(0, 3) == kBom) text.remove_prefix(3);
+    while (!text.empty()) {
+        std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string whole = Trimmed(line);
+        if (!whole.empty() && whole[0] == '[') blocks.sections.emplace_back(std::string(line), std::vector<std::string>{});
+        else (blocks.sections.empty() ? blocks.preamble : blocks.sections.back().second).emplace_back(line);
+    }
+    return blocks;
+}
+
+// The folded name a section header gives.
+inline std::string HeaderName(const std::string& header) {
+    std::string whole = Trimmed(header);
+    return AsciiFolded(Trimmed(std::string_view(whole).substr(1, whole.find(']', 1) - 1)));
 }
 
 inline const std::string* FindKey(const IniKeys& keys, const std::string& section, const std::string& key) {

@@ -23,6 +23,7 @@ struct FakeTopWindow {
     ShowState show = ShowState::Normal;
     std::string exePath = "C:\\Apps\\app.exe";  // empty: the process refuses access
     IconHandle largeIcon = 0;
+    WindowHandle parent = 0;  // a child window of that one; 0 for a top-level window
     // Hidden once its visibility has been asked this often; -1 never.
     int hideAfterVisibilityQueries = -1;
     bool failTitle = false;  // the title query throws
@@ -63,15 +64,30 @@ public:
         return *it;
     }
     void destroy(WindowHandle h) {
-        std::erase_if(windows, [h](const FakeTopWindow& w) { return w.handle == h; });
+        std::erase_if(windows, [h](const FakeTopWindow& w) { return w.handle == h || w.parent == h; });
         if (foreground == h) foreground = 0;  // nothing takes the front by itself
     }
 
     std::vector<WindowHandle> topLevelWindows() override {
         if (failEnumeration) throw std::runtime_error("enumeration");
         std::vector<WindowHandle> out;
-        for (const FakeTopWindow& w : windows) out.push_back(w.handle);
+        for (const FakeTopWindow& w : windows)
+            if (w.parent == 0) out.push_back(w.handle);
         return out;
+    }
+    std::vector<WindowHandle> childWindows(WindowHandle h) override {
+        std::vector<WindowHandle> out;
+        for (const FakeTopWindow& w : windows)
+            if (h != 0 && w.parent == h) out.push_back(w.handle);
+        return out;
+    }
+    // A child window of `parent`, listed after it; the queries answer for it as for any window.
+    FakeTopWindow& addChild(WindowHandle parent, WindowHandle h, std::string className) {
+        FakeTopWindow& w = add(h, "");
+        w.parent = parent;
+        w.className = std::move(className);
+        w.largeIcon = 0;
+        return w;
     }
     std::string className(WindowHandle h) override {
         FakeTopWindow* w = find(h);

@@ -564,5 +564,47 @@ TEST_F(PickerTest, OpenFolderSelectsTheExecutable) {
     }
 }
 
+// A Store app's card shows the app, not the frame host every Store app shares.
+TEST_F(PickerTest, AStoreAppsCardShowsItsOwnProgram) {
+    const std::string frameHost = "C:\\Windows\\System32\\ApplicationFrameHost.exe";
+    const std::string calculator = "C:\\Program Files\\WindowsApps\\Calc\\Calculator.exe";
+    auto frame = [&](WindowHandle h, const char* title) {
+        FakeTopWindow& w = ws.add(h, title);
+        w.pid = 500;
+        w.exePath = frameHost;
+    };
+    frame(10, "Calculator");
+    ws.addChild(10, 11, kCoreWindowClass).pid = 500;
+    FakeTopWindow& core = ws.addChild(10, 12, kCoreWindowClass);
+    core.pid = 700;
+    core.exePath = calculator;
+    frame(20, "Photos");  // its app has left the frame
+    ws.add(30, "Notes").exePath = "C:\\Apps\\notes.exe";
+    ws.exeIcons[calculator] = 9100;
+    ws.exeIcons[frameHost] = 9200;
+    picker.FormActivate();
+
+    EXPECT_EQ(rig.shownWindows(), (std::vector<WindowHandle>{10, 30, 20}));
+    const WindowCard* calc = picker.card(0);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->path, calculator);
+    EXPECT_EQ(calc->icon, 9100u);
+    EXPECT_TRUE(calc->iconFromExecutable);
+    const WindowCard* photos = picker.card(2);
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos->path, frameHost);
+    EXPECT_EQ(photos->icon, 1020u);  // the frame's own, as for any window
+    const WindowCard* notes = picker.card(1);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->path, "C:\\Apps\\notes.exe");
+    EXPECT_EQ(notes->icon, 1030u);
+
+    picker.MinimizeOknoClick(0);
+    EXPECT_EQ(host.openedFolders, (std::vector<std::string>{calculator}));
+    // The pick is still the frame: it is the window on screen.
+    picker.PanelClick(0);
+    EXPECT_EQ(picker.PickedWindow, 10u);
+}
+
 }  // namespace
 }  // namespace zorvane::testing

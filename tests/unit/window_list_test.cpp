@@ -332,6 +332,88 @@ TEST(WindowExePath, EmptyOnEveryFailure) {
     EXPECT_EQ(WindowExePath(failing, 1), "");
 }
 
+constexpr const char* kFrameHost = "C:\\Windows\\System32\\ApplicationFrameHost.exe";
+constexpr const char* kCalculator = "C:\\Program Files\\WindowsApps\\Calc\\Calculator.exe";
+
+// A desktop with Store apps: a frame hosting Calculator among children of its own process,
+// a frame whose app has left it, and an ordinary program that hosts a core window itself.
+struct StoreDesktop {
+    FakeWindowSystem ws;
+    StoreDesktop() {
+        auto frame = [&](WindowHandle h, const char* exe) {
+            FakeTopWindow& w = ws.add(h, "Frame");
+            w.className = "ApplicationFrameWindow";
+            w.pid = 500;
+            w.exePath = exe;
+        };
+        auto child = [&](WindowHandle parent, WindowHandle h, const char* cls, uint32_t pid, const char* exe) {
+            FakeTopWindow& c = ws.addChild(parent, h, cls);
+            c.pid = pid;
+            c.exePath = exe;
+        };
+        frame(10, kFrameHost);
+        child(10, 11, "ApplicationFrameTitleBarWindow", 500, kFrameHost);
+        child(10, 12, kCoreWindowClass, 500, kFrameHost);  // the frame's own
+        child(10, 13, kCoreWindowClass, 700, kCalculator);
+        frame(20, kFrameHost);
+        child(20, 21, "ApplicationFrameTitleBarWindow", 500, kFrameHost);
+        frame(40, "c:\\windows\\system32\\APPLICATIONFRAMEHOST.EXE");
+        child(40, 41, kCoreWindowClass, 800, "");  // its process refuses access
+        FakeTopWindow& own = ws.add(30, "Own");
+        own.exePath = "C:\\Apps\\app.exe";
+        own.pid = 600;
+        child(30, 31, kCoreWindowClass, 900, "C:\\Apps\\helper.exe");
+    }
+};
+
+TEST(ProgramPath, AStoreFrameStandsForTheProgramItHosts) {
+    StoreDesktop d;
+    struct Case {
+        const char* name;
+        WindowHandle window;
+        WindowHandle program;
+        const char* path;
+        uint32_t process;
+    } cases[] = {
+        {"frame hosting an app", 10, 13, kCalculator, 700},
+        {"frame whose app has left", 20, 20, kFrameHost, 500},
+        {"hosted app refuses access", 40, 41, "c:\\windows\\system32\\APPLICATIONFRAMEHOST.EXE", 800},
+        {"ordinary program with a core window", 30, 30, "C:\\Apps\\app.exe", 600},
+        {"no window", 99, 99, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProgramWindow(d.ws, c.window), c.program);
+        EXPECT_EQ(ProgramPath(d.ws, c.window), c.path);
+        EXPECT_EQ(ProgramProcess(d.ws, c.window), c.process);
+    }
+    // Once the app's core window is gone, the frame is only the host again.
+    d.ws.destroy(13);
+    EXPECT_EQ(ProgramPath(d.ws, 10), kFrameHost);
+    // Child windows are no top-level windows.
+    EXPECT_EQ(d.ws.topLevelWindows(), (std::vector<WindowHandle>{10, 20, 40, 30}));
+}
+
+TEST(ProgramPath, OnlyTheFrameHostsFileNameMakesAFrame) {
+    struct Case {
+        const char* path;
+        bool frame;
+    } cases[] = {
+        {"C:\\Windows\\System32\\ApplicationFrameHost.exe", true},
+        {"D:\\applicationframehost.EXE", true},
+        {"ApplicationFrameHost.exe", true},
+        {"C:/Windows/System32/ApplicationFrameHost.exe", true},
+        {"C:\\Tools\\MyApplicationFrameHost.exe", false},
+        {"C:\\ApplicationFrameHost.exe\\other.exe", false},
+        {"C:\\Windows\\System32\\ApplicationFrameHost.exe.bak", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsFrameHost(c.path), c.frame);
+    }
+}
+
 TEST(RejectionRule, NineRulesInOrder) {
     struct Case {
         const char* title;
