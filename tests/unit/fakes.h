@@ -603,6 +603,15 @@ private:
 };
 
 // The whole application against the simulated desktop, with a real settings folder.
+// Every hotkey slot set, Ctrl+Alt plus a letter each, as the lock scenarios seed Zorvane.set.
+inline constexpr TShortCut kCtrlAltKeys = kCtrlBit | kAltBit;
+inline constexpr TShortCut kEverySlotKey[] = {kCtrlAltKeys | 'I', kCtrlAltKeys | 'S', kCtrlAltKeys | 'L',
+                                              kCtrlAltKeys | 'U', kCtrlAltKeys | 'P', kCtrlAltKeys | 'M',
+                                              kCtrlAltKeys | 'F'};
+inline constexpr const char* kEverySlotFile =
+    "[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey2=Ctrl+Alt+S\r\nHotKey3=Ctrl+Alt+L\r\nHotKey4=Ctrl+Alt+U\r\n"
+    "HotKey5=Ctrl+Alt+P\r\nHotKey6=Ctrl+Alt+M\r\nHotKey7=Ctrl+Alt+F\r\n";
+
 class Harness {
 public:
     TempFolder folder;

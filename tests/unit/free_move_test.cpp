@@ -7,9 +7,6 @@
 namespace zorvane::testing {
 namespace {
 
-constexpr TShortCut kCtrlAlt = kCtrlBit | kAltBit;
-constexpr TShortCut kSlotKeys[] = {kCtrlAlt | 'I', kCtrlAlt | 'S', kCtrlAlt | 'L', kCtrlAlt | 'U',
-                                   kCtrlAlt | 'P', kCtrlAlt | 'M', kCtrlAlt | 'F'};
 constexpr uint8_t kFreeKey = 'F';
 constexpr WindowHandle kTarget = 0x5150;
 const Rect kTargetRect{200, 150, 1000, 750};
@@ -20,9 +17,7 @@ struct Rig {
     TrayForm& tray = h.app.tray;
 
     Rig() {
-        h.writeHotkeys(
-            "[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey2=Ctrl+Alt+S\r\nHotKey3=Ctrl+Alt+L\r\nHotKey4=Ctrl+Alt+U\r\n"
-            "HotKey5=Ctrl+Alt+P\r\nHotKey6=Ctrl+Alt+M\r\nHotKey7=Ctrl+Alt+F\r\n");
+        h.writeHotkeys(kEverySlotFile);
         h.desktop.monitorList = {kPrimary, kSecond};  // so a monitor's clip is not the whole screen
         h.writeSettings("[Xy]\nx1=100\ny1=100\nx2=700\ny2=500\n");
         h.start();
@@ -31,7 +26,7 @@ struct Rig {
         h.app.main.Label1 = "C:\\Games\\game.exe";
         h.desktop.pointer = {400, 300};  // away from every unlock button's corner
     }
-    void press(int slot) { ASSERT_TRUE(h.hotkeys.press(kSlotKeys[slot - 1])) << "slot " << slot; }
+    void press(int slot) { ASSERT_TRUE(h.hotkeys.press(kEverySlotKey[slot - 1])) << "slot " << slot; }
     // The user presses slot 7's combination and keeps its key down.
     void holdFree() {
         h.hotkeys.keysDown.insert(kFreeKey);

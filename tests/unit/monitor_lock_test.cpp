@@ -7,9 +7,6 @@
 namespace zorvane::testing {
 namespace {
 
-constexpr TShortCut kCtrlAlt = kCtrlBit | kAltBit;
-constexpr TShortCut kSlotKeys[] = {kCtrlAlt | 'I', kCtrlAlt | 'S', kCtrlAlt | 'L', kCtrlAlt | 'U',
-                                   kCtrlAlt | 'P', kCtrlAlt | 'M', kCtrlAlt | 'F'};
 // Three monitors: one left of the primary (negative x) and one below-right of it.
 const Rect kLeft{-1280, -200, 0, 824};
 const Rect kRight{1920, 100, 3200, 1124};
@@ -23,12 +20,10 @@ struct Rig {
     Rig() {
         h.desktop.monitorList = {kPrimary, kLeft, kRight};
         h.desktop.monitorNames = {"\\\\.\\DISPLAY1", "\\\\.\\DISPLAY2", "\\\\.\\DISPLAY3"};
-        h.writeHotkeys(
-            "[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey2=Ctrl+Alt+S\r\nHotKey3=Ctrl+Alt+L\r\nHotKey4=Ctrl+Alt+U\r\n"
-            "HotKey5=Ctrl+Alt+P\r\nHotKey6=Ctrl+Alt+M\r\nHotKey7=Ctrl+Alt+F\r\n");
+        h.writeHotkeys(kEverySlotFile);
         h.start();
     }
-    void press(int slot) { ASSERT_TRUE(h.hotkeys.press(kSlotKeys[slot - 1])) << "slot " << slot; }
+    void press(int slot) { ASSERT_TRUE(h.hotkeys.press(kEverySlotKey[slot - 1])) << "slot " << slot; }
     // Where the pointer ends when the user pushes it far in every direction.
     std::vector<Point> reach() {
         std::vector<Point> ends;

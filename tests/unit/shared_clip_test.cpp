@@ -7,9 +7,6 @@
 namespace zorvane::testing {
 namespace {
 
-constexpr TShortCut kCtrlAlt = kCtrlBit | kAltBit;
-constexpr TShortCut kSlotKeys[] = {kCtrlAlt | 'I', kCtrlAlt | 'S', kCtrlAlt | 'L', kCtrlAlt | 'U',
-                                   kCtrlAlt | 'P', kCtrlAlt | 'M', kCtrlAlt | 'F'};
 const Rect kArea{100, 100, 700, 500};
 const Rect kGame{200, 200, 400, 400};  // a game's clip inside the area
 constexpr WindowHandle kTarget = 0x7700;
@@ -20,15 +17,13 @@ struct Rig {
     TrayForm& tray = h.app.tray;
 
     Rig() {
-        h.writeHotkeys(
-            "[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey2=Ctrl+Alt+S\r\nHotKey3=Ctrl+Alt+L\r\nHotKey4=Ctrl+Alt+U\r\n"
-            "HotKey5=Ctrl+Alt+P\r\nHotKey6=Ctrl+Alt+M\r\nHotKey7=Ctrl+Alt+F\r\n");
+        h.writeHotkeys(kEverySlotFile);
         h.desktop.monitorList = {kPrimary, kSecond};
         h.writeSettings("[Xy]\nx1=100\ny1=100\nx2=700\ny2=500\n");
         h.start();
         h.desktop.pointer = {300, 300};  // away from the unlock button's corner
     }
-    void press(int slot) { ASSERT_TRUE(h.hotkeys.press(kSlotKeys[slot - 1])) << "slot " << slot; }
+    void press(int slot) { ASSERT_TRUE(h.hotkeys.press(kEverySlotKey[slot - 1])) << "slot " << slot; }
     void lockArea() {
         h.chooseMode(0);
         tray.LockKurzorClick();
