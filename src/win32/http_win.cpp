@@ -123,7 +123,7 @@ DWORD WINAPI DownloadThread(void* param) {
 std::optional<HttpAnswer> WinHttp::get(const std::string& address, const std::string& agent, std::size_t maxBytes,
                                        int timeoutMs) {
     if (!Internet()) return std::nullopt;
-    auto download = std::make_shared<Download>();
+    std::shared_ptr<Download> download(new Download);  // make_shared links 3 KB more without RTTI
     download->address = Widen(address);
     download->agent = Widen(agent);
     download->maxBytes = maxBytes;
