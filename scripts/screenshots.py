@@ -21,8 +21,11 @@ OUT = ROOT / "docs/screenshots"
 AREA = Rect(360, 250, 920, 640)
 HOTKEYS = {"Options": {"HotKey1": "Ctrl+Alt+I", "HotKey2": "Ctrl+Alt+S", "HotKey3": "", "HotKey4": "",
                        "HotKey5": "Ctrl+Alt+P", "HotKey6": "Ctrl+Alt+M", "HotKey7": "Ctrl+Alt+F"}}
-# A few windows of another program, so the desktop has something on it.
-APPS = [("Quarry - Level 3", Rect(120, 90, 760, 560)), ("Sketchbook", Rect(640, 380, 1200, 900))]
+# Two other programs with a window each, so the desktop has something on it. They run from
+# folders of the Wine prefix's C: drive, as they would on Windows: the picker and the lock-area
+# dialog show a program's path, which must not be the folder of the machine that took the pictures.
+APPS = [("Quarry - Level 3", Rect(120, 90, 760, 560), r"Games\Quarry\Quarry.exe"),
+        ("Sketchbook", Rect(640, 380, 1200, 900), r"Apps\Sketchbook\Sketchbook.exe")]
 
 
 def save(sc: harness.Scenario, name: str, crop: Rect, scale: int = 100) -> None:
@@ -49,7 +52,10 @@ def scene(name: str, settings: dict | None = None, hotkeys: bool = True, apps: b
         if hotkeys:
             sc.write_ini(HOTKEYS, sc.settings_dir() / "Zorvane.set")
         if apps:
-            Fixture(sc, APPS)
+            for title, rect, path in APPS:
+                exe = sc.linux_path("C:\\" + path)
+                exe.parent.mkdir(parents=True, exist_ok=True)
+                Fixture(sc, [(title, rect)], name=exe.name, folder=exe.parent)
         z.start(sc, settings)
         yield sc
 

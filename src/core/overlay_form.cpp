@@ -6,7 +6,7 @@ namespace zorvane {
 
 void TransForm::Size() {
     // The overlay may not exist yet while start-up runs an auto-lock.
-    if (!app_.ui.created(WindowId::Trans)) throw std::logic_error("overlay not created");
+    if (!app_.ui.created(WindowId::Trans)) throw UsageError("overlay not created");
     bounds = Rect{0, 0, app_.SumOfMonitorWidths(), app_.TallestMonitor()};
 }
 

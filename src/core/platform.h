@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,9 +118,9 @@ public:
 };
 
 // The printer refused output; the job is still closed.
-class PrintError : public std::runtime_error {
+class PrintError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 struct TextExtent {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 namespace zorvane {
 namespace {
@@ -33,12 +32,12 @@ std::string AsciiLower(std::string_view s) {
 }  // namespace
 
 std::string& WindowTable::cell(int column, int row) {
-    if (row < 0 || row >= kTableRows) throw std::out_of_range("window table row");
+    if (row < 0 || row >= kTableRows) throw UsageError("window table row");
     return cells_[static_cast<std::size_t>(column * kTableRows + row)];
 }
 
 const std::string& WindowTable::cell(int column, int row) const {
-    if (row < 0 || row >= kTableRows) throw std::out_of_range("window table row");
+    if (row < 0 || row >= kTableRows) throw UsageError("window table row");
     return cells_[static_cast<std::size_t>(column * kTableRows + row)];
 }
 

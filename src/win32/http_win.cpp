@@ -273,7 +273,7 @@ std::optional<HttpAnswer> WinHttp::get(const std::string& address, const std::st
                                        int timeoutMs) {
     const InternetFunctions* net = Internet();
     if (!net) return std::nullopt;
-    auto download = std::make_shared<Download>();
+    std::shared_ptr<Download> download(new Download);  // make_shared links 3 KB more without RTTI
     download->address = Widen(address);
     download->agent = Widen(agent);
     download->maxBytes = maxBytes;

@@ -266,8 +266,8 @@ TEST(NaloziSort, MoreWindowsThanTheTableHoldsListTheFirst501) {
     EXPECT_EQ(r.list.table.title(0), "Window 000");
     EXPECT_EQ(r.list.table.title(kTableRows - 1), "Window 500");
     EXPECT_EQ(r.list.table.handle(kTableRows - 1), "501");
-    EXPECT_THROW(r.list.table.title(kTableRows), std::out_of_range);
-    EXPECT_THROW(r.list.table.handle(-1), std::out_of_range);
+    EXPECT_THROW(r.list.table.title(kTableRows), UsageError);
+    EXPECT_THROW(r.list.table.handle(-1), UsageError);
 }
 
 TEST(HandleFromText, ReadsAllDigitTextExactly) {
