@@ -496,33 +496,36 @@ TEST(FrontOnlyStartUp, PathThatMayHaveBeenCutIsNeverMatched) {
     }
 }
 
-// The file's text with one section's lines taken out.
-std::string WithoutSection(const std::string& text, const std::string& header) {
-    std::string out;
+// The file's lines as they stand (each with its own end), and whether each lies in the section
+// with this header.
+std::vector<std::pair<std::string, bool>> LinesBySection(const std::string& text, const std::string& header) {
+    std::vector<std::pair<std::string, bool>> lines;
     bool inside = false;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find('\n', at);
         end = end == std::string::npos ? text.size() : end + 1;
         std::string line = text.substr(at, end - at);
         if (line.starts_with("[")) inside = line.starts_with(header);
-        if (!inside) out += line;
+        lines.emplace_back(std::move(line), inside);
         at = end;
     }
+    return lines;
+}
+
+// The file's text with one section's lines taken out.
+std::string WithoutSection(const std::string& text, const std::string& header) {
+    std::string out;
+    for (const auto& [line, inside] : LinesBySection(text, header))
+        if (!inside) out += line;
     return out;
 }
 
 // One section's lines, each ended by "\n" whatever ended it in the file.
 std::string SectionLines(const std::string& text, const std::string& header) {
     std::string out;
-    bool inside = false;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        end = end == std::string::npos ? text.size() : end + 1;
-        std::string line = text.substr(at, end - at);
+    for (auto [line, inside] : LinesBySection(text, header)) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        if (line.starts_with("[")) inside = line.starts_with(header);
         if (inside) out += line + "\n";
-        at = end;
     }
     return out;
 }
