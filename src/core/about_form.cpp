@@ -5,8 +5,9 @@
 namespace zorvane {
 
 std::string VersionText(uint32_t versionMs, uint32_t versionLs) {
-    return std::to_string(versionMs >> 16) + "." + std::to_string(versionMs & 0xFFFF) + "." +
-           std::to_string(versionLs >> 16) + "." + std::to_string(versionLs & 0xFFFF);
+    // Each part has 16 bits: the int conversion, which the rest of the program uses too.
+    auto part = [](uint32_t v) { return std::to_string(static_cast<int>(v & 0xFFFF)); };
+    return part(versionMs >> 16) + "." + part(versionMs) + "." + part(versionLs >> 16) + "." + part(versionLs);
 }
 
 std::string AboutForm::GetVersionText(const std::string& path) {

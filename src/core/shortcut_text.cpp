@@ -1,7 +1,8 @@
 #include "core/shortcut_text.h"
 
 #include <cctype>
-#include <set>
+#include <algorithm>
+#include <vector>
 
 namespace zorvane {
 namespace {
@@ -63,16 +64,20 @@ public:
 
 DistinctKeyNames::DistinctKeyNames(const KeyNames& layout) {
     NoLayout none;
-    std::set<std::string> taken;
-    for (int vk = 0; vk <= 255; ++vk) taken.insert(Folded(KeyName(static_cast<uint8_t>(vk), none)));
+    // A plain list: a few hundred short names, looked through once at start-up.
+    std::vector<std::string> taken;
+    auto isTaken = [&taken](const std::string& folded) {
+        return std::find(taken.begin(), taken.end(), folded) != taken.end();
+    };
+    for (int vk = 0; vk <= 255; ++vk) taken.push_back(Folded(KeyName(static_cast<uint8_t>(vk), none)));
     for (int vk = 0; vk <= 255; ++vk) {
         auto code = static_cast<uint8_t>(vk);
         if (!KeyName(code, none).empty()) continue;  // named by the table
         std::string name = layout.name(code);
         if (name.empty()) continue;
         if (IsPrefixLike(name)) name = "Key " + name;
-        if (taken.count(Folded(name))) name += " (" + std::to_string(vk) + ")";
-        taken.insert(Folded(name));
+        if (isTaken(Folded(name))) name += " (" + std::to_string(vk) + ")";
+        taken.push_back(Folded(name));
         names_[code] = name;
     }
 }

@@ -236,8 +236,12 @@ void WindowList::NaloziSort() {
             start = comma + 1;
         }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const std::string& a, const std::string& b) { return CompareEntries(a, b) < 0; });
+    // Insertion keeps equal entries in their order; a few hundred windows at most, and the
+    // library's stable sort would bring its whole merge machinery into the exe.
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        for (std::size_t j = i; j > 0 && CompareEntries(entries[j], entries[j - 1]) < 0; --j)
+            std::swap(entries[j], entries[j - 1]);
+    }
 
     // Windows past the table are counted but never listed.
     int rows = std::min(static_cast<int>(entries.size()), kTableRows);
@@ -254,7 +258,7 @@ void WindowList::NaloziSort() {
             // Written only once every query answered, so a row is either whole or empty.
             table.className(i) = std::move(cls);
             table.handle(i) = HandleToText(w);
-            table.process(i) = std::to_string(pid);
+            table.process(i) = std::to_string(int64_t{pid});
             table.title(i) = std::move(title);
         } catch (...) {
             // A window that cannot be read any more is treated like one that went away.

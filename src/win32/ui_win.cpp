@@ -21,11 +21,11 @@ void WinUi::DestroyWindows() {
     grab_.reset();
     main_.reset();
     tray_.reset();
-    created_.clear();
+    created_ = 0;
 }
 
 void WinUi::create(WindowId w) {
-    created_.insert(w);
+    created_ |= Bit(w);
     // The tray form and the overlay (a bare window, the last start-up makes) are made at once;
     // every other view when it is first needed, so a window the user never opens costs no
     // memory (nor do the controls' library and their fonts).

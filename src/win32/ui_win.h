@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
-#include <set>
+#include <cstdint>
+#include <iterator>
 
 #include "about_window.h"
 #include "core/app.h"
@@ -25,7 +26,7 @@ public:
     void DestroyWindows();
 
     void create(WindowId w) override;
-    bool created(WindowId w) const override { return created_.count(w) != 0; }
+    bool created(WindowId w) const override { return (created_ & Bit(w)) != 0; }
     void show(WindowId w) override;
     void hide(WindowId w) override;
     bool isVisible(WindowId w) const override;
@@ -53,7 +54,9 @@ private:
     void construct(WindowId w);
 
     App*& app_;
-    std::set<WindowId> created_;
+    static_assert(std::size(kCreationOrder) <= 32, "one bit per window");
+    static constexpr uint32_t Bit(WindowId w) { return 1u << static_cast<unsigned>(w); }
+    uint32_t created_ = 0;  // one bit per WindowId
     std::unique_ptr<TrayWindow> tray_;
     std::unique_ptr<MainDialog> main_;
     std::unique_ptr<GrabWindow> grab_;

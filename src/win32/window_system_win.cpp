@@ -1,5 +1,7 @@
 #include "window_system_win.h"
 
+#include <algorithm>
+
 #include <shellapi.h>
 
 #include "native_path_win.h"
@@ -127,14 +129,17 @@ IconHandle WinWindowSystem::largeIcon(WindowHandle w) {
 
 IconHandle WinWindowSystem::executableIcon(const std::string& path) {
     std::wstring file = Widen(path);
-    auto it = fileIcons_.find(file);
-    if (it == fileIcons_.end()) {
-        HICON icon = ExtractIconW(GetModuleHandleW(nullptr), PathToOpen(path).c_str(), 0);
+    HICON icon = nullptr;
+    auto it = std::find_if(fileIcons_.begin(), fileIcons_.end(), [&file](const auto& e) { return e.first == file; });
+    if (it != fileIcons_.end()) {
+        icon = it->second.get();
+    } else {
+        icon = ExtractIconW(GetModuleHandleW(nullptr), PathToOpen(path).c_str(), 0);
         // 1 says the file is no executable, icon file or library at all.
         if (reinterpret_cast<uintptr_t>(icon) == 1) icon = nullptr;
-        it = fileIcons_.emplace(std::move(file), UniqueIcon(icon)).first;
+        fileIcons_.emplace_back(std::move(file), UniqueIcon(icon));
     }
-    return static_cast<IconHandle>(reinterpret_cast<uintptr_t>(it->second.get()));
+    return static_cast<IconHandle>(reinterpret_cast<uintptr_t>(icon));
 }
 
 std::vector<WindowHandle> WinWindowSystem::childWindows(WindowHandle w) {

@@ -1,7 +1,8 @@
 #pragma once
 #include <windows.h>
 
-#include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "core/window_list.h"
@@ -30,7 +31,8 @@ public:
 private:
     // One icon per executable, kept for the run: the cards of one program share it, and a
     // card the list drops can never leak it.
-    std::map<std::wstring, UniqueIcon> fileIcons_;
+    // A few dozen programs at most: a plain list, looked through.
+    std::vector<std::pair<std::wstring, UniqueIcon>> fileIcons_;
 };
 
 HWND ToHwnd(WindowHandle w);
