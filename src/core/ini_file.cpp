@@ -4,7 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ini_lines.h"
+
 namespace zorvane {
+
+using namespace ini_lines;
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -13,47 +18,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-// The lines of `text`, each without its LF and a CR before it; views into `text`.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (nl == std::string_view::npos) break;
-        text.remove_prefix(nl + 1);
-    }
-    return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) {
-        out += l;
-        out += "\r\n";
-    }
-    return out;
-}
-
-// "[name]" -> name; nothing for other lines.
-std::optional<std::string_view> SectionName(std::string_view line) {
-    std::string_view t = Trim(line);
-    if (t.empty() || t.front() != '[') return std::nullopt;
-    std::size_t close = t.find(']');
-    return Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-}
-
-struct KeyLine {
-    std::string_view key, value;
-};
-
-std::optional<KeyLine> ParseKeyLine(std::string_view line) {
-    std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return std::nullopt;
-    return KeyLine{Trim(line.substr(0, eq)), line.substr(eq + 1)};
 }
 
 // Where a key sits: the index of its line, or where a new key of the section goes.
@@ -89,26 +53,6 @@ bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 bool BlankAtEnd(const std::string& s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
 
-// Whether "[section]" and "key=value" lines read back as the same names and value (a value's
-// own blanks, quotes and length aside, which only change what this key reads).
-bool FileCanHold(const std::string& section, const std::string& key, const std::string& value) {
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-    if (BlankAtEnd(section) || BlankAtEnd(key)) return false;
-    if (section.find(']') != std::string::npos) return false;
-    if (key.find('=') != std::string::npos || (!key.empty() && key.front() == '[')) return false;
-    return true;
-}
-
-// Notepad's "UTF-8 with BOM" starts the file with these; they are no part of the first line.
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-// The file's text without a leading byte-order mark; `hadBom` says whether there was one.
-std::string_view WithoutBom(std::string_view text, bool* hadBom = nullptr) {
-    bool bom = text.starts_with(kUtf8Bom);
-    if (hadBom) *hadBom = bom;
-    return bom ? text.substr(kUtf8Bom.size()) : text;
-}
-
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The value as a read of kMaxValueLength bytes leaves it. UTF-8 text drops the whole
@@ -125,7 +69,59 @@ bool IsQuoted(std::string_view value) {
     return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
 }
 
-// The value text after "=" as a read gives it.
+}  // namespace
+
+namespace ini_lines {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::optional<std::string_view> SectionName(std::string_view line) {
+    std::string_view t = Trim(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    std::size_t close = t.find(']');
+    return Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+}
+
+std::optional<KeyLine> ParseKeyLine(std::string_view line) {
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return KeyLine{Trim(line.substr(0, eq)), line.substr(eq + 1)};
+}
+
+bool FileCanHold(const std::string& section, const std::string& key, const std::string& value) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+    if (BlankAtEnd(section) || BlankAtEnd(key)) return false;
+    if (section.find(']') != std::string::npos) return false;
+    if (key.find('=') != std::string::npos || (!key.empty() && key.front() == '[')) return false;
+    return true;
+}
+
+std::string_view WithoutBom(std::string_view text, bool* hadBom) {
+    bool bom = text.starts_with(kUtf8Bom);
+    if (hadBom) *hadBom = bom;
+    return bom ? text.substr(kUtf8Bom.size()) : text;
+}
+
 IniValue ValueAsRead(std::string_view raw, ValueText text) {
     std::string value(Trim(raw));
     bool whole = value.size() <= kMaxWholeValueLength;
@@ -135,7 +131,7 @@ IniValue ValueAsRead(std::string_view raw, ValueText text) {
     return IniValue{std::move(value), whole};
 }
 
-}  // namespace
+}  // namespace ini_lines
 
 bool SameIniName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -144,42 +140,6 @@ bool SameIniName(std::string_view a, std::string_view b) {
             return false;
     }
     return true;
-}
-
-IniDocument ParseIniDocument(std::string_view fileText) {
-    IniDocument doc;
-    for (std::string_view line : SplitLines(WithoutBom(fileText, &doc.bom))) {
-        if (auto name = SectionName(line)) {
-            doc.sections.push_back(IniSection{std::string(*name), std::string(line), {}});
-            continue;
-        }
-        (doc.sections.empty() ? doc.preamble : doc.sections.back().lines).emplace_back(line);
-    }
-    return doc;
-}
-
-std::string IniDocumentText(const IniDocument& doc) {
-    std::vector<std::string> lines = doc.preamble;
-    for (const IniSection& section : doc.sections) {
-        lines.push_back(section.header);
-        lines.insert(lines.end(), section.lines.begin(), section.lines.end());
-    }
-    return doc.bom ? std::string(kUtf8Bom) + JoinLines(lines) : JoinLines(lines);
-}
-
-std::optional<IniValue> FindIniValue(const IniSection& section, const std::string& key, ValueText text) {
-    for (const std::string& line : section.lines)
-        if (auto kl = ParseKeyLine(line); kl && SameIniName(kl->key, key)) return ValueAsRead(kl->value, text);
-    return std::nullopt;
-}
-
-bool IsIniKeyLine(std::string_view line, std::string_view key) {
-    auto kl = ParseKeyLine(line);
-    return kl && SameIniName(kl->key, key);
-}
-
-bool IniLineHolds(const std::string& key, const std::string& value) {
-    return FileCanHold("Section", key, value) && ReadsBackWhole(value);
 }
 
 bool ReadsBackWhole(const std::string& value) {
@@ -273,16 +233,6 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
     std::string text = hadBom ? std::string(kUtf8Bom) + JoinLines(lines) : JoinLines(lines);
     if (!fs_.replace(path_, text)) throw SettingsWriteError(path_);
     return true;
-}
-
-std::optional<IniDocument> IniFile::ReadDocument() {
-    std::optional<std::string> text = fs_.read(path_);
-    if (!text) return std::nullopt;
-    return ParseIniDocument(*text);
-}
-
-void IniFile::WriteDocument(const IniDocument& doc) {
-    if (!fs_.replace(path_, IniDocumentText(doc))) throw SettingsWriteError(path_);
 }
 
 bool IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
