@@ -27,7 +27,7 @@ struct Location {
     std::size_t insertAt = 0;  // after the section's last non-blank line
 };
 
-Location Locate(const std::vector<std::string_view>& lines, const std::string& section, const std::string& key) {
+Location Locate(const std::vector<std::string_view>& lines, std::string_view section, std::string_view key) {
     Location loc;
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -49,9 +49,9 @@ Location Locate(const std::vector<std::string_view>& lines, const std::string& s
     return loc;
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-bool BlankAtEnd(const std::string& s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
+bool BlankAtEnd(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -63,6 +63,10 @@ void CutToReadLength(std::string& value, ValueText text) {
     if (text == ValueText::Utf8)
         while (cut > kMaxValueLength - 3 && IsContinuationByte(value[cut])) --cut;
     value.resize(cut);
+}
+
+std::string KeyValueLine(std::string_view key, std::string_view value) {
+    return std::string(key).append("=").append(value);
 }
 
 bool IsQuoted(std::string_view value) {
@@ -108,7 +112,7 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     return KeyLine{Trim(line.substr(0, eq)), line.substr(eq + 1)};
 }
 
-bool FileCanHold(const std::string& section, const std::string& key, const std::string& value) {
+bool FileCanHold(std::string_view section, std::string_view key, std::string_view value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
     if (BlankAtEnd(section) || BlankAtEnd(key)) return false;
     if (section.find(']') != std::string::npos) return false;
@@ -180,7 +184,7 @@ std::optional<int32_t> ParseProfileInteger(const std::string& text) {
     return static_cast<int32_t>(result);
 }
 
-std::optional<IniValue> IniFile::find(const std::string& section, const std::string& key) {
+std::optional<IniValue> IniFile::find(std::string_view section, std::string_view key) {
     auto text = fs_.read(path_);
     if (!text) return std::nullopt;
     auto lines = SplitLines(WithoutBom(*text));
@@ -189,28 +193,28 @@ std::optional<IniValue> IniFile::find(const std::string& section, const std::str
     return ValueAsRead(ParseKeyLine(lines[*loc.keyLine])->value, text_);
 }
 
-int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) {
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) {
     auto found = find(section, key);
     if (!found) return def;
     return ParseProfileInteger(found->text).value_or(def);
 }
 
-bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) {
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) {
     auto found = find(section, key);
-    return found ? found->text : def;
+    return found ? found->text : std::string(def);
 }
 
-std::optional<std::string> IniFile::ReadWholeString(const std::string& section, const std::string& key) {
+std::optional<std::string> IniFile::ReadWholeString(std::string_view section, std::string_view key) {
     auto found = find(section, key);
     if (!found || !found->whole) return std::nullopt;
     return found->text;
 }
 
-bool IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     // A line break would add or hide keys; such names would read as other names.
     if (!FileCanHold(section, key, value)) return false;
     std::optional<std::string> current = fs_.read(path_);
@@ -222,12 +226,12 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
     Location loc = Locate(views, section, key);
     std::vector<std::string> lines(views.begin(), views.end());
     if (loc.keyLine) {
-        lines[*loc.keyLine] = std::string(ParseKeyLine(views[*loc.keyLine])->key) + "=" + value;
+        lines[*loc.keyLine] = KeyValueLine(ParseKeyLine(views[*loc.keyLine])->key, value);
     } else if (loc.sectionFound) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.insertAt), key + "=" + value);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.insertAt), KeyValueLine(key, value));
     } else {
-        lines.push_back("[" + section + "]");
-        lines.push_back(key + "=" + value);
+        lines.push_back(std::string("[").append(section).append("]"));
+        lines.push_back(KeyValueLine(key, value));
     }
     // The mark stays: the file keeps the encoding its editor gave it.
     std::string text = hadBom ? std::string(kUtf8Bom) + JoinLines(lines) : JoinLines(lines);
@@ -235,11 +239,11 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
     return true;
 }
 
-bool IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
     return WriteString(section, key, std::to_string(value));
 }
 
-bool IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+bool IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
     return WriteString(section, key, value ? "1" : "0");
 }
 

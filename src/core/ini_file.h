@@ -79,20 +79,21 @@ public:
     IniFile(FileSystem& fs, std::string path, ValueText text = ValueText::Utf8)
         : fs_(fs), path_(std::move(path)), text_(text) {}
 
-    int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def);
-    bool ReadBool(const std::string& section, const std::string& key, bool def);
-    std::string ReadString(const std::string& section, const std::string& key, const std::string& def);
+    // Names and defaults are views: most callers pass literals, which then need no string.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def);
+    bool ReadBool(std::string_view section, std::string_view key, bool def);
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def);
     // The value when the file surely holds it whole; nothing when the key is missing or its
     // value reaches the read's length (it may have been cut). For what must match exactly.
-    std::optional<std::string> ReadWholeString(const std::string& section, const std::string& key);
+    std::optional<std::string> ReadWholeString(std::string_view section, std::string_view key);
 
     // False, and the file untouched, when the file could not give the same names and value
     // back: a line break anywhere, a section name holding "]", a key holding "=" or starting
     // with "[", or a name with blanks at either end. Throws SettingsWriteError when the
     // system refuses the write.
-    bool WriteInteger(const std::string& section, const std::string& key, int32_t value);
-    bool WriteBool(const std::string& section, const std::string& key, bool value);
-    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
+    bool WriteBool(std::string_view section, std::string_view key, bool value);
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     // Every write has already reached the disk; kept so callers read as the conventions say.
     void UpdateFile() {}
@@ -108,7 +109,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::optional<IniValue> find(const std::string& section, const std::string& key);
+    std::optional<IniValue> find(std::string_view section, std::string_view key);
 
     FileSystem& fs_;
     std::string path_;

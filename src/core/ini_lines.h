@@ -27,7 +27,7 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line);
 
 // Whether "[section]" and "key=value" lines read back as the same names and value (a value's
 // own blanks, quotes and length aside, which only change what this key reads).
-bool FileCanHold(const std::string& section, const std::string& key, const std::string& value);
+bool FileCanHold(std::string_view section, std::string_view key, std::string_view value);
 // The file's text without a leading byte-order mark; `hadBom` says whether there was one.
 std::string_view WithoutBom(std::string_view text, bool* hadBom = nullptr);
 // The value text after "=" as a read gives it.
