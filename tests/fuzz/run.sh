@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz harnesses (clang, libFuzzer with ASan and UBSan) in build/fuzz when needed,
 # replays every kept regression input, then fuzzes each harness for SECONDS.
-#   tests/fuzz/run.sh SECONDS [HARNESS...]     harnesses: ini shortcut handle catalogue
+#   tests/fuzz/run.sh SECONDS [HARNESS...]     harnesses: ini shortcut handle catalogue command remote
 #   FUZZ_RUNS=N  also stops each harness after N executions, whichever comes first.
 #   FUZZ_BUILD=DIR  builds and works in DIR (relative to the checkout) instead of build/fuzz.
 # Non-zero on any finding (crash, sanitizer report, failed check, hang); the input is left
@@ -12,7 +12,7 @@ cd "$root"
 seconds="${1:?usage: tests/fuzz/run.sh SECONDS [HARNESS...]}"
 shift
 harnesses=("$@")
-[ "${#harnesses[@]}" -gt 0 ] || harnesses=(ini shortcut handle catalogue)
+[ "${#harnesses[@]}" -gt 0 ] || harnesses=(ini shortcut handle catalogue command remote)
 build="$root/${FUZZ_BUILD:-build/fuzz}"  # FUZZ_BUILD: another build folder, e.g. for a long run
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
