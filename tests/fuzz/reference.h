@@ -48,18 +48,37 @@ using IniKeys = std::map<std::string, std::map<std::string, std::string>>;
 
 inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-inline IniKeys ReadIniKeys(std::string_view text) {
-    IniKeys keys;
+// An INI text's lines without a leading BOM, each without its LF and a CR before it.
+inline std::vector<std::string_view> IniLines(std::string_view text) {
+    std::vector<std::string_view> lines;
     if (text.substr(0, 3) == kBom) text.remove_prefix(3);
-    std::map<std::string, std::string>* current = nullptr;
     while (!text.empty()) {
         std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::string whole = Trimmed(line);
-        if (!whole.empty() && whole[0] == '[') {
-            std::string name = AsciiFolded(Trimmed(std::string_view(whole).substr(1, whole.find(']', 1) - 1)));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+inline bool IsHeaderLine(std::string_view line) {
+    std::string whole = Trimmed(line);
+    return !whole.empty() && whole[0] == '[';
+}
+
+// The folded name a section header gives.
+inline std::string HeaderName(const std::string& header) {
+    std::string whole = Trimmed(header);
+    return AsciiFolded(Trimmed(std::string_view(whole).substr(1, whole.find(']', 1) - 1)));
+}
+
+inline IniKeys ReadIniKeys(std::string_view text) {
+    IniKeys keys;
+    std::map<std::string, std::string>* current = nullptr;
+    for (std::string_view line : IniLines(text)) {
+        if (IsHeaderLine(line)) {
+            std::string name = HeaderName(std::string(line));
             current = keys.count(name) ? nullptr : &keys[name];
             continue;
         }
@@ -79,23 +98,11 @@ struct IniBlocks {
 
 inline IniBlocks SplitIniBlocks(std::string_view text) {
     IniBlocks blocks;
-    if (text.substr(0, 3) == kBom) text.remove_prefix(3);
-    while (!text.empty()) {
-        std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::string whole = Trimmed(line);
-        if (!whole.empty() && whole[0] == '[') blocks.sections.emplace_back(std::string(line), std::vector<std::string>{});
+    for (std::string_view line : IniLines(text)) {
+        if (IsHeaderLine(line)) blocks.sections.emplace_back(std::string(line), std::vector<std::string>{});
         else (blocks.sections.empty() ? blocks.preamble : blocks.sections.back().second).emplace_back(line);
     }
     return blocks;
-}
-
-// The folded name a section header gives.
-inline std::string HeaderName(const std::string& header) {
-    std::string whole = Trimmed(header);
-    return AsciiFolded(Trimmed(std::string_view(whole).substr(1, whole.find(']', 1) - 1)));
 }
 
 inline const std::string* FindKey(const IniKeys& keys, const std::string& section, const std::string& key) {
