@@ -191,21 +191,18 @@ void ProgramRules::remove(std::size_t index) {
     commit(std::move(parts), anyFullScreen_);
 }
 
-void ProgramRules::setHold(std::size_t index, RuleHold hold) {
+template <typename T>
+void ProgramRules::setField(std::size_t index, T ProgramRule::*field, T value) {
     std::vector<Part> parts = parts_;
     auto it = rulePart(parts, index);
-    if (it == parts.end() || it->rule.Hold == hold) return;
-    it->rule.Hold = hold;
+    if (it == parts.end() || it->rule.*field == value) return;
+    it->rule.*field = value;
     commit(std::move(parts), anyFullScreen_);
 }
 
-void ProgramRules::setOn(std::size_t index, bool on) {
-    std::vector<Part> parts = parts_;
-    auto it = rulePart(parts, index);
-    if (it == parts.end() || it->rule.On == on) return;
-    it->rule.On = on;
-    commit(std::move(parts), anyFullScreen_);
-}
+void ProgramRules::setHold(std::size_t index, RuleHold hold) { setField(index, &ProgramRule::Hold, hold); }
+
+void ProgramRules::setOn(std::size_t index, bool on) { setField(index, &ProgramRule::On, on); }
 
 void ProgramRules::setAnyFullScreen(bool on) {
     if (on == anyFullScreen_) return;

@@ -73,6 +73,9 @@ private:
     IniDocument document(const std::vector<Part>& parts, bool anyFullScreen) const;
     std::vector<Part>::iterator rulePart(std::vector<Part>& parts, std::size_t index);
     void refreshRules();
+    // One rule's field set to `value` and written; nothing when it is so already.
+    template <typename T>
+    void setField(std::size_t index, T ProgramRule::*field, T value);
 
     IniFile file_;
     bool unreadable_ = false;  // the file is there but could not be read
