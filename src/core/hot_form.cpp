@@ -109,31 +109,18 @@ void HotForm::xiPrintClick() {
         std::string text = RegisteredText(slot);
         return text.empty() ? std::string("None") : text;
     };
-    // Each slot's line follows a blank one; the later slots' lines only once one of them is
-    // used: the sheet is otherwise as it was.
-    struct SheetLine {
-        int slot;
-        const char* what;
-    };
-    static constexpr SheetLine kLines[] = {
-        {1, " : Lock / Unlock Cursor "},
-        {3, " : Lock Cursor "},
-        {4, " : Unlock Cursor "},
-        {2, " : Select area and Lock  "},
-        {5, " : Lock/Unlock Cursor to Current Position  "},
-        {6, " : Lock Cursor to Current Monitor "},
-        {7, " : Move freely while held "},
-    };
     LocalTimeText now = app_.clock.now();
     Memo1.clear();
     Memo1.push_back(" ");
     Memo1.push_back("Zorvane - ShortCuts    ( " + now.shortDate + " " + now.longTime + " )");
     Memo1.push_back(std::string(56, '_'));
+    // Each slot's line follows a blank one; the later slots' lines only once one of them is
+    // used: the sheet is otherwise as it was.
     bool laterSlots = LaterSlotsInUse();
-    for (const SheetLine& line : kLines) {
-        if (line.slot > 5 && !laterSlots) continue;
+    for (const HotkeyRow& row : kHotkeyRows) {
+        if (row.slot > kOriginalSlotCount && !laterSlots) continue;
         Memo1.push_back(" ");
-        Memo1.push_back("  " + key(line.slot) + line.what);
+        Memo1.push_back("  " + key(row.slot) + row.sheetText);
     }
     Memo1.insert(Memo1.end(), {" ", " "});
     PrintStrings(Memo1);

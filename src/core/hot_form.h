@@ -43,19 +43,21 @@ private:
 inline constexpr int kHotkeySlotCount = 7;
 inline constexpr int kOriginalSlotCount = 5;
 
-// The rows of the Shortcuts window, top to bottom: slot 2 sits in the fourth row.
+// The rows of the Shortcuts window, top to bottom: slot 2 sits in the fourth row. The printed
+// sheet lists the slots in the same order, each with its own wording.
 struct HotkeyRow {
     int slot;
     const char* label;
+    const char* sheetText;  // after the key's name on the sheet
 };
 inline constexpr HotkeyRow kHotkeyRows[] = {
-    {1, "Lock / Unlock Cursor"},
-    {3, "Lock Cursor"},
-    {4, "Unlock Cursor"},
-    {2, "Select area and Lock "},
-    {5, "Lock/Unlock Cursor to Current Position "},
-    {6, "Lock Cursor to Current Monitor"},
-    {7, "Move freely while held"},
+    {1, "Lock / Unlock Cursor", " : Lock / Unlock Cursor "},
+    {3, "Lock Cursor", " : Lock Cursor "},
+    {4, "Unlock Cursor", " : Unlock Cursor "},
+    {2, "Select area and Lock ", " : Select area and Lock  "},
+    {5, "Lock/Unlock Cursor to Current Position ", " : Lock/Unlock Cursor to Current Position  "},
+    {6, "Lock Cursor to Current Monitor", " : Lock Cursor to Current Monitor "},
+    {7, "Move freely while held", " : Move freely while held "},
 };
 
 inline constexpr int kSheetFontPoints = 12;
