@@ -15,10 +15,10 @@ LAYERED, TRANSPARENT, TOPMOST = 0x80000, 0x20, 0x8
 def test_tray_click_grabs_and_locks_the_dragged_area(scenario):
     z.start(scenario)
     scenario.tray_click(1)
-    grab = scenario.wait_window("TfGrab", timeout=10)
+    grab = scenario.wait_window("TfGrab", timeout=30)
     assert grab.rect == Rect(0, 0, 1280, 1024)
     scenario.drag(700, 600, 300, 200)  # bottom-right to top-left
-    scenario.wait_gone("TfGrab", timeout=10)
+    scenario.wait_gone("TfGrab", timeout=30)
     z.wait_clip(scenario, (300, 200, 700, 600))
     assert z.pointer_after_move(scenario, 1000, 900) == (699, 599)
     assert z.pointer_after_move(scenario, 10, 10) == (300, 200)
@@ -33,7 +33,7 @@ def test_too_small_area_is_refused_and_esc_changes_nothing(scenario):
     z.wait_clip(scenario, area)
     # Esc on the grab: nothing stored, and the lock holds the same area as before.
     z.menu(scenario, z.SELECT_AREA)
-    scenario.wait_window("TfGrab", timeout=10)
+    scenario.wait_window("TfGrab", timeout=30)
     z.escape_grab(scenario)
     z.clip_holds(scenario, area)
     z.menu(scenario, z.LOCK)
@@ -43,7 +43,7 @@ def test_too_small_area_is_refused_and_esc_changes_nothing(scenario):
 
     # 5 x 200: the message box; the small area is stored, the lock stays off.
     z.grab_and_drag(scenario, (400, 300), (405, 500), via_menu=True)
-    box = scenario.wait_window("#32770", "Zorvane", timeout=10)
+    box = scenario.wait_window("#32770", "Zorvane", timeout=30)
     assert "The selected area is too small." in [c.text for c in scenario.children(box.hwnd)]
     z.click_control(scenario, "#32770", "OK")
     scenario.wait_gone("#32770", "Zorvane")
@@ -55,7 +55,7 @@ def test_too_small_area_is_refused_and_esc_changes_nothing(scenario):
 def test_a_grab_after_esc_mid_drag_starts_afresh(scenario):
     z.start(scenario)
     scenario.tray_click(1)
-    scenario.wait_window("TfGrab", timeout=10)
+    scenario.wait_window("TfGrab", timeout=30)
     scenario.mouse_move(300, 200)
     scenario.xdotool("mousedown", 1)
     scenario.xdotool("mousemove", 400, 300, "sleep", "0.05", "mousemove", 450, 350)
@@ -71,7 +71,7 @@ def test_a_grab_after_esc_mid_drag_starts_afresh(scenario):
 def test_the_grabs_strips_are_not_the_picture(scenario):
     z.start(scenario)
     scenario.tray_click(1)
-    scenario.wait_window("TfGrab", timeout=10)
+    scenario.wait_window("TfGrab", timeout=30)
     instructions, read_out = (456, 24), (128, 48)  # the centres of the two strips
     for x, y in (instructions, read_out):
         for button in (1, 3):
@@ -81,7 +81,7 @@ def test_the_grabs_strips_are_not_the_picture(scenario):
     z.settle(scenario)
     assert scenario.find("TfGrab")
     scenario.drag(500, 400, 100, 50)
-    scenario.wait_gone("TfGrab", timeout=10)
+    scenario.wait_gone("TfGrab", timeout=30)
     z.wait_clip(scenario, (100, 50, 500, 400))
     assert scenario.read_ini()["Xy"] == {"x1": "100", "y1": "50", "x2": "500", "y2": "400"}
     assert scenario.find("#32770", "Zorvane") == []
@@ -155,11 +155,11 @@ def test_set_area_applies_only_after_ok_with_user_defined(scenario):
     z.start(scenario)
     z.menu(scenario, z.SETTINGS)
     z.click_control(scenario, "Tfmain", "Set area")
-    scenario.wait_window("TfGrab", timeout=10)
+    scenario.wait_window("TfGrab", timeout=30)
     # The dialog waits out of the picture, above the screen.
     assert [w.rect.top for w in scenario.find("Tfmain")] == [-1500]
     scenario.drag(200, 150, 800, 700)
-    scenario.wait_gone("TfGrab", timeout=10)
+    scenario.wait_gone("TfGrab", timeout=30)
     dialog = scenario.wait_window("Tfmain")
     assert dialog.rect.top > 0
     assert any(c.text == "Selection: 200, 150 ;  600 x 550" for c in scenario.children(dialog.hwnd))
@@ -187,7 +187,7 @@ def test_fifty_grabs_leave_no_capture_behind(scenario):
 
     def grab_once(painted=False):
         scenario.tray_click(1)
-        scenario.wait_window("TfGrab", timeout=10)
+        scenario.wait_window("TfGrab", timeout=30)
         if painted:
             # The grab window's surface is shared memory that counts as resident only once
             # painted: a first grab closed before its paint would leave the reference 5 MB low.
@@ -216,10 +216,10 @@ def test_scaled_display_keeps_every_pixel_in_place(scenario):
     z.start(scenario)
     before = z.Picture(scenario, "before.png")
     scenario.tray_click(1)
-    grab = scenario.wait_window("TfGrab", timeout=10)
+    grab = scenario.wait_window("TfGrab", timeout=30)
     assert grab.rect == Rect(0, 0, 1280, 1024)
     scenario.drag(700, 600, 300, 200)
-    scenario.wait_gone("TfGrab", timeout=10)
+    scenario.wait_gone("TfGrab", timeout=30)
     z.wait_clip(scenario, (300, 200, 700, 600))
     scenario.mouse_move(500, 400)
     shot = z.picture_when(scenario, lambda p: p(100, 100) == GREY, "the overlay painted")

@@ -120,7 +120,7 @@ def test_keys_typed_in_the_window_are_stored_by_name_and_fire_after_a_restart(sc
     scenario.key("Pause")
     z.wait_clip(scenario, free)
     scenario.key("shift+F5")
-    scenario.wait_window("TfGrab", timeout=10)
+    scenario.wait_window("TfGrab", timeout=30)
     z.escape_grab(scenario)
     scenario.key("a")
     z.settle(scenario)

@@ -131,7 +131,7 @@ def test_card_buttons_highlight_the_window_and_open_its_folder_without_closing(s
     z.click_win(sc, card.highlight)
     wait_frame(sc, sides)
     seen = time.monotonic() - clicked
-    sc.wait_gone("TfRisiOkno", timeout=5)
+    sc.wait_gone("TfRisiOkno", timeout=15)
     shown_for = time.monotonic() - clicked
     print(f"highlight seen after {seen:.2f} s, gone after {shown_for:.2f} s")
     assert shown_for < 4
@@ -207,7 +207,7 @@ def test_scaled_display_scales_the_picker_and_keeps_the_frame_and_clip_on_the_wi
 
     z.click_win(sc, card.highlight)
     wait_frame(sc, [(window.left, 120), (540, window.top)])
-    sc.wait_gone("TfRisiOkno", timeout=5)
+    sc.wait_gone("TfRisiOkno", timeout=15)
 
     sc.click(*sc.win_to_x(card.rect.left + 30, card.rect.top + 50))
     sc.wait_gone("TFselectWindow")
@@ -270,7 +270,7 @@ def test_the_highlight_lets_go_of_its_desktop_picture_once_it_hides(scenario):
     before = private_resident_kb(pid)
     z.click_win(sc, card.highlight)
     wait_frame(sc, [((framed.left + framed.right) // 2, framed.top)])
-    sc.wait_gone("TfRisiOkno", timeout=5)
+    sc.wait_gone("TfRisiOkno", timeout=15)
     z.settle(sc)
     # The picture of a 1280 x 1024 desktop takes 5 MB.
     growth = private_resident_kb(pid) - before

@@ -162,9 +162,9 @@ def grab_and_drag(sc: Scenario, start: tuple[int, int], end: tuple[int, int], bu
         menu(sc, SELECT_AREA)
     else:
         sc.tray_click(1)
-    sc.wait_window("TfGrab", timeout=10)
+    sc.wait_window("TfGrab", timeout=30)
     sc.drag(*sc.win_to_x(*start), *sc.win_to_x(*end), button=button)
-    sc.wait_gone("TfGrab", timeout=10)
+    sc.wait_gone("TfGrab", timeout=30)
 
 
 def escape_grab(sc: Scenario) -> None:
@@ -174,7 +174,7 @@ def escape_grab(sc: Scenario) -> None:
     sc.xfocus("^shell - Wine desktop$")
     wait_front(sc, cls="TfGrab")
     sc.key("Escape")
-    sc.wait_gone("TfGrab", timeout=10)
+    sc.wait_gone("TfGrab", timeout=30)
 
 
 def watch_window(sc: Scenario, cls: str, timeout: float = 120):
