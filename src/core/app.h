@@ -18,6 +18,7 @@
 #include "core/picker.h"
 #include "core/platform.h"
 #include "core/pointer_clip.h"
+#include "core/program_rules.h"
 #include "core/shortcut_text.h"
 #include "core/tray_form.h"
 #include "core/ui.h"
@@ -139,6 +140,8 @@ public:
     LockState state;
     // Every clip Zorvane sets or clears goes through here, so it only ever replaces its own.
     PointerClip clip{desktop};
+    // The programs held by themselves when in front; read from the settings folder at start-up.
+    ProgramRules rules{fs};
     TrayForm tray{*this};
     MainForm main{*this};
     GrabForm grab{*this};

@@ -70,7 +70,12 @@ std::optional<RuleHold> ParseRuleHold(std::string_view text) {
     return std::nullopt;
 }
 
-ProgramRules::ProgramRules(FileSystem& fs, std::string path) : file_(fs, std::move(path)) { load(); }
+ProgramRules::ProgramRules(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) { load(); }
+
+void ProgramRules::open(std::string path) {
+    path_ = std::move(path);
+    load();
+}
 
 void ProgramRules::load() {
     unreadable_ = false;
@@ -78,9 +83,9 @@ void ProgramRules::load() {
     preamble_.clear();
     parts_.clear();
     anyFullScreen_ = false;
-    std::optional<IniDocument> doc = file_.ReadDocument();
+    std::optional<IniDocument> doc = file().ReadDocument();
     if (!doc) {
-        unreadable_ = file_.exists();
+        unreadable_ = file().exists();
         refreshRules();
         return;
     }
@@ -153,10 +158,11 @@ IniDocument ProgramRules::document(const std::vector<Part>& parts, bool anyFullS
 
 void ProgramRules::commit(std::vector<Part> parts, bool anyFullScreen) {
     // A file that is there but could not be read must not be replaced by what little we know.
-    if (unreadable_) throw SettingsWriteError(file_.path());
+    if (unreadable_) throw SettingsWriteError(path_);
     bool anyRule = std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.kind == Part::Rule; });
     // A user who never opts in gets no new file.
-    if (anyRule || anyFullScreen || file_.exists()) file_.WriteDocument(document(parts, anyFullScreen));
+    IniFile to = file();
+    if (anyRule || anyFullScreen || to.exists()) to.WriteDocument(document(parts, anyFullScreen));
     parts_ = std::move(parts);
     anyFullScreen_ = anyFullScreen;
     refreshRules();

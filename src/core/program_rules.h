@@ -36,7 +36,11 @@ public:
     // Reads the file at `path` at once. A missing, unreadable or garbled file reads as an
     // empty list and stays untouched until the list changes.
     ProgramRules(FileSystem& fs, std::string path);
+    // An empty list bound to no file until open() names one.
+    explicit ProgramRules(FileSystem& fs) : fs_(fs) {}
 
+    // Binds the list to the file at `path` and reads it.
+    void open(std::string path);
     // Reads the file again, dropping what was read before.
     void load();
 
@@ -77,7 +81,10 @@ private:
     template <typename T>
     void setField(std::size_t index, T ProgramRule::*field, T value);
 
-    IniFile file_;
+    IniFile file() const { return IniFile(fs_, path_); }
+
+    FileSystem& fs_;
+    std::string path_;
     bool unreadable_ = false;  // the file is there but could not be read
     bool bom_ = false;
     std::vector<std::string> preamble_;

@@ -17,6 +17,7 @@ void TrayForm::FormCreate() {
     s.SettingsDir = MakeSettingsDir(app_.desktop.localAppDataFolder(), app_.fs, s.DiagCode);
     app_.ui.processMessages();
     StartLoadSettings();
+    app_.rules.open(s.SettingsDir + kProgramRulesFile);
     s.EnforceLock = true;
     s.LockArea = Rect{0, 0, app_.desktop.primaryWidth(), app_.desktop.primaryHeight()};
     app_.ui.hide(WindowId::StartForm);
