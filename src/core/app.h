@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "core/about_form.h"
 #include "core/detail_form.h"
@@ -175,6 +176,11 @@ public:
         }
         return false;
     }
+    // The same for a view's call of a form's handler: the views are built without exception
+    // support, so the call, and the catch, happen here in the core. Each form and handler shape
+    // a view uses is instantiated in app_guard.cpp; a missing one fails the link.
+    template <typename Form, typename R, typename... Params>
+    bool Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<Params>... args);
 
     // The rectangle of a monitor mode, or nothing when that monitor is not attached.
     std::optional<Rect> MonitorRect(int index);

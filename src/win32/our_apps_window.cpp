@@ -49,12 +49,12 @@ protected:
         OurAppsForm& m = owner_.app_.ourApps;
         switch (msg) {
             case WM_SIZE:
-                owner_.app_.Guard([&] { m.SetViewHeight(owner_.layout(HIWORD(lp))); });
+                owner_.app_.Guard(m, &OurAppsForm::SetViewHeight, owner_.layout(HIWORD(lp)));
                 owner_.Refresh();
                 return 0;
             case WM_VSCROLL:
                 if (std::optional<int> pos = VerticalScrollTarget(hwnd(), wp, owner_.px(kCatalogueWheelStep)))
-                    owner_.app_.Guard([&] { m.ScrollTo(owner_.layout(*pos)); });
+                    owner_.app_.Guard(m, &OurAppsForm::ScrollTo, owner_.layout(*pos));
                 return 0;
             default:
                 return Default(msg, wp, lp);
@@ -197,7 +197,7 @@ void OurAppsWindow::Refresh() {
 
 void OurAppsWindow::MoreClicked(int entry) {
     if (entry < 1 || entry > kCatalogueEntryCount) return;
-    app_.Guard([&] { (app_.ourApps.*kMoreHandlers[entry - 1])(); });
+    app_.Guard(app_.ourApps, kMoreHandlers[entry - 1]);
 }
 
 void OurAppsWindow::Arrange() {
@@ -215,8 +215,8 @@ void OurAppsWindow::Arrange() {
 
 void OurAppsWindow::Wheel(int delta) {
     int notches = wheel_.Take(delta);
-    for (; notches > 0; --notches) app_.Guard([&] { app_.ourApps.FormMouseWheelUp(); });
-    for (; notches < 0; ++notches) app_.Guard([&] { app_.ourApps.FormMouseWheelDown(); });
+    for (; notches > 0; --notches) app_.Guard(app_.ourApps, &OurAppsForm::FormMouseWheelUp);
+    for (; notches < 0; ++notches) app_.Guard(app_.ourApps, &OurAppsForm::FormMouseWheelDown);
 }
 
 void OurAppsWindow::Paint(HDC dc, const RECT&) {
@@ -242,7 +242,7 @@ LRESULT OurAppsWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (!(pos.flags & SWP_NOSIZE)) {
                 int wanted = layout(pos.cx);
                 int kept = wanted;
-                app_.Guard([&] { kept = m.FormResize(wanted); });
+                kept = m.FormResize(wanted);
                 if (kept < wanted) pos.cx = px(kept);
             }
             return Default(msg, wp, lp);
@@ -251,17 +251,17 @@ LRESULT OurAppsWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             Arrange();
             return 0;
         case WM_COMMAND:
-            if (LOWORD(wp) == kCloseButton && HIWORD(wp) == BN_CLICKED) app_.Guard([&] { m.XiButton9Click(); });
+            if (LOWORD(wp) == kCloseButton && HIWORD(wp) == BN_CLICKED) app_.Guard(m, &OurAppsForm::XiButton9Click);
             return 0;
         case WM_KEYDOWN:
             // "Close" is the window's cancel button.
-            if (wp == VK_ESCAPE) app_.Guard([&] { m.XiButton9Click(); });
+            if (wp == VK_ESCAPE) app_.Guard(m, &OurAppsForm::XiButton9Click);
             return 0;
         case WM_MOUSEWHEEL:
             Wheel(GET_WHEEL_DELTA_WPARAM(wp));
             return 0;
         case WM_CLOSE:
-            app_.Guard([&] { m.CloseBox(); });
+            app_.Guard(m, &OurAppsForm::CloseBox);
             return 0;
         default:
             return Default(msg, wp, lp);

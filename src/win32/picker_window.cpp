@@ -50,7 +50,7 @@ protected:
         if (!pos) return 0;
         // The model keeps the position in layout pixels.
         int32_t layout = MulDiv(*pos, 96, picker_.dpi_);
-        picker_.app_.Guard([&] { picker_.app_.picker.ScrollTo(layout); });
+        picker_.app_.Guard(picker_.app_.picker, &PickerForm::ScrollTo, layout);
         return 0;
     }
 
@@ -269,27 +269,22 @@ void PickerWindow::PlaceCards() {
 }
 
 void PickerWindow::CardPicked(int number, CardPart part) {
-    app_.Guard([&] {
-        PickerForm& m = app_.picker;
-        switch (part) {
-            case CardPart::Body: m.PanelClick(number); break;
-            case CardPart::Image: m.ImageClick(number); break;
-            default: m.LabelClick(number, part); break;
-        }
-    });
+    PickerForm& m = app_.picker;
+    switch (part) {
+        case CardPart::Body: app_.Guard(m, &PickerForm::PanelClick, number); break;
+        case CardPart::Image: app_.Guard(m, &PickerForm::ImageClick, number); break;
+        default: app_.Guard(m, &PickerForm::LabelClick, number, part); break;
+    }
 }
 
 void PickerWindow::CardButton(int number, bool highlight) {
-    app_.Guard([&] {
-        if (highlight) app_.picker.FokusOknoClick(number);
-        else app_.picker.MinimizeOknoClick(number);
-    });
+    app_.Guard(app_.picker, highlight ? &PickerForm::FokusOknoClick : &PickerForm::MinimizeOknoClick, number);
 }
 
 void PickerWindow::Wheel(int delta) {
     int notches = wheel_.Take(delta);
-    for (; notches > 0; --notches) app_.Guard([&] { app_.picker.FormMouseWheelUp(); });
-    for (; notches < 0; ++notches) app_.Guard([&] { app_.picker.FormMouseWheelDown(); });
+    for (; notches > 0; --notches) app_.Guard(app_.picker, &PickerForm::FormMouseWheelUp);
+    for (; notches < 0; ++notches) app_.Guard(app_.picker, &PickerForm::FormMouseWheelDown);
 }
 
 void PickerWindow::Paint(HDC dc, const RECT&) {
@@ -325,21 +320,21 @@ LRESULT PickerWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             return Default(msg, wp, lp);
         case kActivated:
-            if (IsWindowVisible(hwnd())) app_.Guard([&] { m.FormActivate(); });
+            if (IsWindowVisible(hwnd())) app_.Guard(m, &PickerForm::FormActivate);
             return 0;
         case WM_COMMAND:
             // The dialog manager turns Esc into IDCANCEL before any control sees it.
-            if (LOWORD(wp) == IDCANCEL) app_.Guard([&] { m.FormKeyPress(kEscKey); });
-            else if (LOWORD(wp) == kCloseButton && HIWORD(wp) == BN_CLICKED) app_.Guard([&] { m.XiButton1Click(); });
+            if (LOWORD(wp) == IDCANCEL) app_.Guard(m, &PickerForm::FormKeyPress, kEscKey);
+            else if (LOWORD(wp) == kCloseButton && HIWORD(wp) == BN_CLICKED) app_.Guard(m, &PickerForm::XiButton1Click);
             return 0;
         case WM_CHAR:
-            if (wp < 0x80) app_.Guard([&] { m.FormKeyPress(static_cast<char>(wp)); });
+            if (wp < 0x80) app_.Guard(m, &PickerForm::FormKeyPress, static_cast<char>(wp));
             return 0;
         case WM_MOUSEWHEEL:
             Wheel(GET_WHEEL_DELTA_WPARAM(wp));
             return 0;
         case WM_CLOSE:
-            app_.Guard([&] { m.CloseBox(); });
+            app_.Guard(m, &PickerForm::CloseBox);
             return 0;
         default:
             return Default(msg, wp, lp);
@@ -367,7 +362,7 @@ void HighlightWindow::Show() {
     // The frame is drawn at activation; shown without becoming active, it is drawn anyway.
     if (activationPending_) {
         activationPending_ = false;
-        app_.Guard([&] { app_.highlight.FormActivate(); });
+        app_.Guard(app_.highlight, &HighlightForm::FormActivate);
     }
     InvalidateRect(hwnd(), nullptr, FALSE);
     UpdateWindow(hwnd());
@@ -402,7 +397,7 @@ LRESULT HighlightWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE) {
                 activationPending_ = false;
-                app_.Guard([&] { m.FormActivate(); });
+                app_.Guard(m, &HighlightForm::FormActivate);
                 InvalidateRect(hwnd(), nullptr, FALSE);
             }
             return Default(msg, wp, lp);
@@ -412,10 +407,10 @@ LRESULT HighlightWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_HIDEWINDOW) picture_.reset();
             return Default(msg, wp, lp);
         case WM_LBUTTONUP:
-            app_.Guard([&] { m.imagegrabClick(); });
+            app_.Guard(m, &HighlightForm::imagegrabClick);
             return 0;
         case WM_CLOSE:
-            app_.Guard([&] { m.Close(); });
+            app_.Guard(m, &HighlightForm::Close);
             return 0;
         default:
             return Default(msg, wp, lp);

@@ -126,7 +126,7 @@ void TrayWindow::SetTooltip(const std::string& text) {
 }
 
 void TrayWindow::ShowMenu() {
-    app_.Guard([&] { app_.tray.popupAPopup(); });
+    app_.Guard(app_.tray, &TrayForm::popupAPopup);
     const TrayForm& t = app_.tray;
     UniqueMenu menu(CreatePopupMenu());
     for (const auto& e : kMenu) {
@@ -148,30 +148,28 @@ void TrayWindow::ShowMenu() {
 
 void TrayWindow::RunCommand(int id) {
     TrayForm& t = app_.tray;
-    app_.Guard([&] {
-        switch (id) {
-            case kSelectareaLock1: t.SelectareaLock1Click(); break;
-            case kLockKurzor: t.LockKurzorClick(); break;
-            case kSetcursorarea1: t.Setcursorarea1Click(); break;
-            case kSelectArea:
-                t.SelectArea = !t.SelectArea;  // the item ticks itself
-                t.SelectAreaClick();
-                break;
-            case kxBlur:
-                t.xBlur = !t.xBlur;
-                t.xBlurClick();
-                break;
-            case kAutoRun: t.AutoRunClick(); break;
-            case kloadAtStartUp: t.loadAtStartUpClick(); break;
-            case kVisittheZorvanewebsite1: t.VisittheZorvanewebsite1Click(); break;
-            case kMonitorDetails1: t.MonitorDetails1Click(); break;
-            case kaBOUT1: t.aBOUT1Click(); break;
-            case kShortcuts1: t.Shortcuts1Click(); break;
-            case kOurApps1: t.OurApps1Click(); break;
-            case kClose1: t.Close1Click(); break;
-            default: break;  // windows of later features
-        }
-    });
+    switch (id) {
+        case kSelectareaLock1: app_.Guard(t, &TrayForm::SelectareaLock1Click); break;
+        case kLockKurzor: app_.Guard(t, &TrayForm::LockKurzorClick); break;
+        case kSetcursorarea1: app_.Guard(t, &TrayForm::Setcursorarea1Click); break;
+        case kSelectArea:
+            t.SelectArea = !t.SelectArea;  // the item ticks itself
+            app_.Guard(t, &TrayForm::SelectAreaClick);
+            break;
+        case kxBlur:
+            t.xBlur = !t.xBlur;
+            app_.Guard(t, &TrayForm::xBlurClick);
+            break;
+        case kAutoRun: app_.Guard(t, &TrayForm::AutoRunClick); break;
+        case kloadAtStartUp: app_.Guard(t, &TrayForm::loadAtStartUpClick); break;
+        case kVisittheZorvanewebsite1: app_.Guard(t, &TrayForm::VisittheZorvanewebsite1Click); break;
+        case kMonitorDetails1: app_.Guard(t, &TrayForm::MonitorDetails1Click); break;
+        case kaBOUT1: app_.Guard(t, &TrayForm::aBOUT1Click); break;
+        case kShortcuts1: app_.Guard(t, &TrayForm::Shortcuts1Click); break;
+        case kOurApps1: app_.Guard(t, &TrayForm::OurApps1Click); break;
+        case kClose1: app_.Guard(t, &TrayForm::Close1Click); break;
+        default: break;  // windows of later features
+    }
     if (t.exitRequested) PostQuitMessage(0);
 }
 
@@ -252,7 +250,7 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             switch (LOWORD(lp)) {
                 case NIN_SELECT:
                 case NIN_KEYSELECT:
-                    app_.Guard([&] { app_.tray.ctiClick(); });
+                    app_.Guard(app_.tray, &TrayForm::ctiClick);
                     return 0;
                 case WM_CONTEXTMENU:
                     ShowMenu();
@@ -263,7 +261,7 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             // A tick posted just before the timer was switched off again is dropped, as the
             // system drops the ticks of a killed timer.
-            if (wp == kTimer1 && app_.tray.Timer1.enabled()) app_.Guard([&] { app_.tray.Timer1Timer(); });
+            if (wp == kTimer1 && app_.tray.Timer1.enabled()) app_.Guard(app_.tray, &TrayForm::Timer1Timer);
             return 0;
         case WM_MEASUREITEM:
             MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
@@ -275,10 +273,10 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             RunCommand(kClose1);
             return 0;
         case WM_QUERYENDSESSION:
-            app_.Guard([&] { app_.tray.SessionEnding(); });
+            app_.Guard(app_.tray, &TrayForm::SessionEnding);
             return TRUE;  // never hold the session up
         case WM_ENDSESSION:
-            app_.Guard([&] { app_.tray.SessionEnd(wp != FALSE); });
+            app_.Guard(app_.tray, &TrayForm::SessionEnd, wp != FALSE);
             if (app_.tray.exitRequested) PostQuitMessage(0);
             return 0;
         default:

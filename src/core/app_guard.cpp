@@ -1,0 +1,33 @@
+// The views' way into the forms' handlers: every shape of handler a view calls is made here,
+// where exceptions are built in, so what a handler throws never unwinds through a view.
+#include "core/app.h"
+
+namespace zorvane {
+
+template <typename Form, typename R, typename... Params>
+bool App::Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<Params>... args) {
+    return Guard([&] { (form.*handler)(args...); });
+}
+
+template bool App::Guard(AboutForm&, void (AboutForm::*)());
+template bool App::Guard(CloseForm&, void (CloseForm::*)());
+template bool App::Guard(DetailForm&, void (DetailForm::*)());
+template bool App::Guard(GrabForm&, void (GrabForm::*)());
+template bool App::Guard(GrabForm&, void (GrabForm::*)(Point), Point);
+template bool App::Guard(GrabForm&, void (GrabForm::*)(Point, const GrabForm::FrameDrawer&), Point,
+                         const GrabForm::FrameDrawer&);
+template bool App::Guard(HighlightForm&, void (HighlightForm::*)());
+template bool App::Guard(HotForm&, void (HotForm::*)());
+template bool App::Guard(HotForm&, void (HotForm::*)(int), int);
+template bool App::Guard(MainForm&, void (MainForm::*)());
+template bool App::Guard(MainForm&, void (MainForm::*)(int), int);
+template bool App::Guard(OurAppsForm&, void (OurAppsForm::*)());
+template bool App::Guard(OurAppsForm&, void (OurAppsForm::*)(int32_t), int32_t);
+template bool App::Guard(PickerForm&, void (PickerForm::*)());
+template bool App::Guard(PickerForm&, void (PickerForm::*)(int), int);
+template bool App::Guard(PickerForm&, void (PickerForm::*)(char), char);
+template bool App::Guard(PickerForm&, void (PickerForm::*)(int, CardPart), int, CardPart);
+template bool App::Guard(TrayForm&, void (TrayForm::*)());
+template bool App::Guard(TrayForm&, void (TrayForm::*)(bool), bool);
+
+}  // namespace zorvane
