@@ -4,9 +4,15 @@
 
 namespace zorvane {
 
+bool App::GuardCall(void (*call)(void*), void* context) {
+    return Guard([&] { call(context); });
+}
+
+// One catch for them all: each shape adds only a small call-through.
 template <typename Form, typename R, typename... Params>
 bool App::Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<Params>... args) {
-    return Guard([&] { (form.*handler)(args...); });
+    auto action = [&] { (form.*handler)(args...); };
+    return GuardCall([](void* context) { (*static_cast<decltype(action)*>(context))(); }, &action);
 }
 
 template bool App::Guard(AboutForm&, void (AboutForm::*)());
