@@ -181,6 +181,7 @@ public:
     // a view uses is instantiated in app_guard.cpp; a missing one fails the link.
     template <typename Form, typename R, typename... Params>
     bool Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<Params>... args);
+    // What both come down to: runs `call(context)` and catches.
     bool GuardCall(void (*call)(void*), void* context);
 
     // The rectangle of a monitor mode, or nothing when that monitor is not attached.
