@@ -22,12 +22,12 @@ class Fixture:
     """A copy of the fixture program under the scenario's "apps" folder (or `folder`), with
     these windows (title, outer rectangle), numbered in this order for its commands. With
     `announce_moves` its windows raise the location-change event of each move themselves, as
-    Windows does. A copy already there is started again as one more process, told apart by
+    Windows does; with `announce_front` the foreground event when brought to the front. A copy already there is started again as one more process, told apart by
     `instance` for its commands."""
 
     def __init__(self, sc: harness.Scenario, windows: list[tuple[str, Rect]], plain: bool = False,
                  name: str | None = None, announce_moves: bool = False, folder: str = "apps",
-                 instance: str = ""):
+                 instance: str = "", announce_front: bool = False):
         source = TOOLS / ("fixture_windows_plain.exe" if plain else "fixture_windows.exe")
         folder = sc.dir / folder
         folder.mkdir(exist_ok=True)
@@ -37,7 +37,7 @@ class Fixture:
             shutil.copy(source, self.exe)
         self.commands = folder / f"{self.exe.stem}{instance}.commands"
         args = [f"{r.left},{r.top},{r.width},{r.height},{title}" for title, r in windows]
-        options = ["--announce-moves"] if announce_moves else []
+        options = (["--announce-moves"] if announce_moves else []) + (["--announce-front"] if announce_front else [])
         sc.run_exe(self.exe, "--commands", windows_path(self.commands), *options, *args)
         wanted = sorted(title for title, _ in windows)
 

@@ -1,7 +1,7 @@
 // fixture_windows.exe: another application's windows for the end-to-end tests of the window
 // picker and the Windows application lock.
 //
-//   fixture_windows.exe [--commands FILE] [--announce-moves] WINDOW...
+//   fixture_windows.exe [--commands FILE] [--announce-moves] [--announce-front] WINDOW...
 //   WINDOW = "x,y,width,height,title"   (the title may hold commas; it may be empty)
 //
 // Opens one top-level window per argument, in that order, at exactly that place and size.
@@ -17,6 +17,8 @@
 //   quit
 // With --announce-moves each window raises the location-change event itself whenever it moves
 // or changes size, as Windows raises it for every window; Wine raises none for other programs.
+// With --announce-front a window brought to the front by "front" raises the foreground event
+// itself, as Windows does; Wine raises none.
 // Built twice: fixture_windows.exe carries an icon, fixture_windows_plain.exe none at all.
 #ifndef UNICODE
 #define UNICODE
@@ -40,6 +42,7 @@ RECT gameClip{};
 std::vector<HWND> windows;
 std::wstring commandFile;
 bool announceMoves = false;
+bool announceFront = false;
 
 LRESULT CALLBACK Procedure(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -100,6 +103,7 @@ bool Run(const std::wstring& line) {
         ShowWindow(h, SW_MAXIMIZE);
     } else if (verb == L"front") {
         SetForegroundWindow(h);
+        if (announceFront) NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, h, OBJID_WINDOW, CHILDID_SELF);
     } else if (verb == L"clip") {
         in >> gameClip.left >> gameClip.top >> gameClip.right >> gameClip.bottom;
         SetForegroundWindow(h);
@@ -153,6 +157,10 @@ int wmain(int argc, wchar_t** argv) {
         }
         if (std::wcscmp(argv[i], L"--announce-moves") == 0) {
             announceMoves = true;
+            continue;
+        }
+        if (std::wcscmp(argv[i], L"--announce-front") == 0) {
+            announceFront = true;
             continue;
         }
         std::wstring spec = argv[i];
