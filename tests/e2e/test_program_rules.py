@@ -1,0 +1,85 @@
+"""Programs held by themselves, the real exe under Wine on two monitors side by side: rules in
+Programs.ini, written before the start, hold each listed program while a window of it is in
+front and let go when another program comes forward or the window is minimised. Each program
+brings its window to the front itself, as when the user switches to it; Wine reports no
+foreground change to other programs, so the tick finds each one."""
+
+from __future__ import annotations
+
+import pytest
+
+import zorvane as z
+from fixture_app import Fixture
+from harness import Rect
+
+SECOND_MONITOR = Rect(1280, 0, 2304, 768)
+
+
+def write_rules(sc, text: str):
+    return sc.write_ini(text, sc.settings_dir() / "Programs.ini")
+
+
+def to_front(sc, program: Fixture, title: str) -> None:
+    program.command("front 0")
+    z.wait_front(sc, title=title)
+
+
+@pytest.mark.layout("dual")
+def test_each_listed_program_is_held_by_its_rule_while_in_front(scenario):
+    sc = scenario
+    first = Fixture(sc, [("First", Rect(200, 150, 700, 550))])
+    second = Fixture(sc, [("Second", Rect(1400, 100, 1900, 500))], name="sketch.exe", folder="sketchbook")
+    other = Fixture(sc, [("Other", Rect(100, 600, 900, 950))], name="other.exe", folder="elsewhere")
+    # The first rule's path in other letter case: Windows paths are matched without it.
+    rules = write_rules(sc, "[Options]\nAnyFullScreen=0\n"
+                            f"[Program1]\nExe={first.path.upper()}\nHold=Inner\nOn=1\n"
+                            f"[Program2]\nExe={second.path}\nHold=Monitor\nOn=1\n")
+    written = rules.read_bytes()
+    z.start(sc)
+
+    to_front(sc, first, "First")
+    inside = sc.client_rect(sc.wait_window(title="First").hwnd)
+    z.wait_clip(sc, inside)
+    assert z.pointer_after_move(sc, 1270, 1000) == (inside.right - 1, inside.bottom - 1)
+    assert z.tray_tooltip(sc, "fixture_windows.exe [Locked]") == "fixture_windows.exe [Locked]"
+
+    # The other listed program: its hold at once, on the monitor holding its window.
+    to_front(sc, second, "Second")
+    z.wait_clip(sc, SECOND_MONITOR)
+    x, y = z.pointer_after_move(sc, 300, 300)
+    assert SECOND_MONITOR.contains(x, y)
+    assert z.tray_tooltip(sc, "sketch.exe [Locked]") == "sketch.exe [Locked]"
+
+    # An unlisted program in front: free.
+    to_front(sc, other, "Other")
+    z.wait_unclipped(sc)
+    assert z.pointer_after_move(sc, 2000, 300) == (2000, 300)
+
+    # Held again, then minimised: free.
+    to_front(sc, first, "First")
+    z.wait_clip(sc, inside)
+    first.command("minimize 0")
+    z.wait_unclipped(sc)
+    z.settle(sc)
+    assert z.pointer_after_move(sc, 2000, 300) == (2000, 300)
+    assert rules.read_bytes() == written  # holding writes nothing
+
+
+@pytest.mark.layout("dual")
+def test_any_full_screen_program_is_held_on_its_monitor(scenario):
+    sc = scenario
+    game = Fixture(sc, [("Full", SECOND_MONITOR)], name="blaze.exe", folder="games")
+    other = Fixture(sc, [("Windowed", Rect(1300, 100, 1800, 500))], name="other.exe", folder="elsewhere")
+    write_rules(sc, "[Options]\nAnyFullScreen=1\n")
+    z.start(sc)
+
+    to_front(sc, game, "Full")
+    z.wait_clip(sc, SECOND_MONITOR)
+    x, y = z.pointer_after_move(sc, 300, 300)
+    assert SECOND_MONITOR.contains(x, y)
+    assert z.tray_tooltip(sc, "blaze.exe [Locked]") == "blaze.exe [Locked]"
+
+    # A window that does not cover its monitor is no full-screen program.
+    to_front(sc, other, "Windowed")
+    z.wait_unclipped(sc)
+    z.clip_holds(sc, z.screen_rect(sc))
