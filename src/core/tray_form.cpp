@@ -388,15 +388,14 @@ void TrayForm::RulesChanged() {
     bool act = RulesMayAct();
     TargetEvents.watchFront(act);
     Timer1.keepRunning(act);
-    if (act) FrontChanged();
+    if (act) JudgeHold();
     else EndRuleHold(true);
 }
 
 void TrayForm::FrontChanged() {
-    if (!RulesMayAct()) return;
-    // A lock that waits for its program judges that first, as its tick would.
-    if (Timer1.enabled()) Timer1Timer();
-    else JudgeHold();
+    // While the lock's or the pin's tick runs, it judges the rules after its own (a waiting lock
+    // first finds out whether its program came back); a report then changes nothing sooner.
+    if (!Timer1.enabled()) JudgeHold();
 }
 
 void TrayForm::JudgeHold() {
