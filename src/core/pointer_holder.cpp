@@ -31,15 +31,9 @@ Hold PointerHolder::decide(const OwnLocks& own) {
     return hold;
 }
 
+// A query that throws ends the judgement where the tick or the report ran it (their guards),
+// as for the lock: the next tick judges afresh.
 std::optional<RuleHoldNow> PointerHolder::frontHold() {
-    try {
-        return findFrontHold();
-    } catch (...) {
-        return std::nullopt;  // a window that cannot be read is held by nothing
-    }
-}
-
-std::optional<RuleHoldNow> PointerHolder::findFrontHold() {
     WindowHandle front = windows_.foregroundWindow();
     if (!front) return std::nullopt;
     std::string program = frontProgram(front);

@@ -57,7 +57,6 @@ public:
     void letGo(const std::string& exe) { released_ = exe; }
 
 private:
-    std::optional<RuleHoldNow> findFrontHold();
     std::string frontProgram(WindowHandle front);
     std::optional<Rect> monitorOf(const Rect& window);
     bool isShell(WindowHandle w);
