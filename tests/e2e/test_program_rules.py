@@ -1,15 +1,16 @@
-"""Programs held by themselves, the real exe under Wine on two monitors side by side: rules in
-Programs.ini, written before the start, hold each listed program while a window of it is in
-front and let go when another program comes forward or the window is minimised. Each program
-brings its window to the front itself, as when the user switches to it; Wine reports no
-foreground change to other programs, so the tick finds each one."""
+"""Programs held by themselves, the real exe under Wine (two monitors side by side where a hold
+of the second is shown): rules in Programs.ini, written before the start, hold each listed
+program while a window of it is in front and let go when another program comes forward or the
+window is minimised; a Store app is told apart by the app inside its frame. Each program brings
+its window to the front itself, as when the user switches to it; Wine reports no foreground
+change to other programs, so the tick finds each one."""
 
 from __future__ import annotations
 
 import pytest
 
 import zorvane as z
-from fixture_app import Fixture
+from fixture_app import Fixture, windows_path
 from harness import Rect
 
 SECOND_MONITOR = Rect(1280, 0, 2304, 768)
@@ -95,5 +96,35 @@ def test_any_full_screen_program_is_held_on_its_monitor(scenario):
 
     # A window that does not cover its monitor is no full-screen program.
     to_front(sc, other, "Windowed")
+    z.wait_unclipped(sc)
+    z.clip_holds(sc, z.screen_rect(sc))
+
+
+CORE_WINDOW = "Windows.UI.Core.CoreWindow"
+
+
+def store_app(sc, title: str, frame_rect: Rect, app: str, instance: str) -> Fixture:
+    """A Store app as Windows shows one: a frame of a process named ApplicationFrameHost.exe with
+    the app's core window, from the app's own process, inside it. Returns the frame's program."""
+    frame = Fixture(sc, [(title, frame_rect)], name="ApplicationFrameHost.exe", folder="system32",
+                    instance=instance)
+    hwnd = sc.wait_window("ZvFixtureWindow", title).hwnd
+    inside = sc.client_rect(hwnd)
+    Fixture(sc, [("", Rect(0, 0, inside.width, inside.height))], name=app, folder="windowsapps",
+            child_of=(hwnd, CORE_WINDOW))
+    return frame
+
+
+def test_a_store_app_is_matched_by_the_app_inside_its_frame(scenario):
+    sc = scenario
+    calc = store_app(sc, "Calculator", Rect(200, 150, 700, 550), "calc.exe", "")
+    notes = store_app(sc, "Notes", Rect(400, 300, 1000, 800), "notes.exe", "-2")
+    start(sc, f"[Program1]\nExe={windows_path(sc.dir / 'windowsapps' / 'calc.exe')}\nHold=Window\n")
+
+    to_front(sc, calc, "Calculator")
+    frame = z.wait_clip(sc, sc.wait_window(title="Calculator").rect)
+    assert z.pointer_after_move(sc, 1270, 1000) == (frame.right - 1, frame.bottom - 1)
+    # Another Store app's frame, of the same frame host program: not held.
+    to_front(sc, notes, "Notes")
     z.wait_unclipped(sc)
     z.clip_holds(sc, z.screen_rect(sc))
