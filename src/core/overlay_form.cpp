@@ -17,6 +17,12 @@ void TransForm::FormCreate() {
 
 void CloseForm::SpeedButton1Click() {
     TrayForm& tray = app_.tray;
+    // Shown for a program rule's hold, it lets that program go; the lock stays as it is.
+    if (!tray.RuleHolder().empty()) {
+        tray.LetRuleGo();
+        app_.ui.hide(WindowId::Close);
+        return;
+    }
     tray.LockKurzorClick();
     app_.state.OverlayActive = false;
     tray.RisiKvadrat();

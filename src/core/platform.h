@@ -178,27 +178,38 @@ public:
 };
 
 // A message timer of a window: the model holds its state, the view binds it to the system.
+// The lock switches it with setEnabled; the program rules keep it running besides, so the
+// lock's own state (enabled) stays as it was while the view runs it (running).
 class Timer {
 public:
     explicit Timer(int intervalMs) : interval_(intervalMs) {}
     void setEnabled(bool on) {
         if (on == enabled_) return;
         enabled_ = on;
-        if (onChange) onChange(on);
+        if (onChange) onChange(running());
     }
     bool enabled() const { return enabled_; }
+    void keepRunning(bool on) {
+        if (on == kept_) return;
+        bool was = running();
+        kept_ = on;
+        if (was != running() && onChange) onChange(running());
+    }
+    bool running() const { return enabled_ || kept_; }
     int interval() const { return interval_; }
     // A running timer goes on at the new interval.
     void setInterval(int ms) {
         if (ms == interval_) return;
         interval_ = ms;
-        if (enabled_ && onChange) onChange(true);
+        if (running() && onChange) onChange(true);
     }
+    // Whether the view's timer runs now; true also tells it to take the interval afresh.
     std::function<void(bool)> onChange;
 
 private:
     int interval_;
     bool enabled_ = false;
+    bool kept_ = false;
 };
 
 // The window whose moves the model wants reported at once, where the system reports them: the
@@ -216,8 +227,19 @@ public:
     WindowHandle watched() const { return watched_; }
     std::function<void(WindowHandle)> onChange;  // the window now watched, 0 for none
 
+    // The window in front, watched while program rules may hold the pointer: the view reports
+    // each change of it (and a minimised window) at once, where the system reports them.
+    void watchFront(bool on) {
+        if (on == front_) return;
+        front_ = on;
+        if (onFrontChange) onFrontChange(on);
+    }
+    bool watchingFront() const { return front_; }
+    std::function<void(bool)> onFrontChange;
+
 private:
     WindowHandle watched_ = 0;
+    bool front_ = false;
 };
 
 }  // namespace zorvane

@@ -6,8 +6,17 @@
 
 namespace zorvane {
 
+TrayForm::TrayForm(App& app) : app_(app), holder_(app.windows, app.desktop, app.rules) {}
+
 void TrayForm::setTooltip(const std::string& text) {
     tooltip = text;
+    shownTooltip_ = text;
+    app_.ui.setTrayTooltip(text);
+}
+
+void TrayForm::ShowTooltip(const std::string& text) {
+    if (text == shownTooltip_) return;
+    shownTooltip_ = text;
     app_.ui.setTrayTooltip(text);
 }
 
@@ -18,6 +27,7 @@ void TrayForm::FormCreate() {
     app_.ui.processMessages();
     StartLoadSettings();
     app_.rules.open(s.SettingsDir + kProgramRulesFile);
+    RulesChanged();
     s.EnforceLock = true;
     s.LockArea = Rect{0, 0, app_.desktop.primaryWidth(), app_.desktop.primaryHeight()};
     app_.ui.hide(WindowId::StartForm);
@@ -78,8 +88,9 @@ void TrayForm::Close1Click() {
     // Nobody may be left with a trapped pointer once the utility is gone.
     Timer1.setEnabled(false);
     TargetEvents.stopWatching();
-    app_.clip.release();
     exitRequested = true;
+    RulesChanged();  // no rule may hold on either
+    app_.clip.release();
 }
 
 void TrayForm::SessionEnding() {
@@ -92,6 +103,7 @@ void TrayForm::SessionEnding() {
     }
     timerBeforeSessionEnd_ = Timer1.enabled();
     Timer1.setEnabled(false);
+    RulesChanged();  // the rules rest until the ending is called off
     app_.clip.release();
 }
 
@@ -107,6 +119,7 @@ void TrayForm::SessionEnd(bool ended) {
     sessionEnding_ = false;
     Timer1.setEnabled(timerBeforeSessionEnd_);
     if (app_.state.PinActive) app_.clip.apply(PinRect());
+    RulesChanged();
 }
 
 void TrayForm::ctiClick() {
@@ -267,7 +280,7 @@ std::optional<Rect> TrayForm::TargetRect(WindowHandle w) {
 }
 
 void TrayForm::StartFreeMove(uint8_t virtualKey) {
-    if (!virtualKey || (!LockKurzor && !app_.state.PinActive)) return;  // nothing holds the pointer
+    if (!virtualKey || (!LockKurzor && !app_.state.PinActive && ruleExe_.empty())) return;  // nothing holds it
     freeKey_ = virtualKey;
     app_.clip.release();
     Timer1.setInterval(kFreeMoveTickMs);
@@ -311,8 +324,14 @@ void TrayForm::TargetMoved(WindowHandle w) {
 }
 
 void TrayForm::Timer1Timer() {
+    // Only the program rules keep the tick running: nothing of the lock is judged.
+    if (!Timer1.enabled()) {
+        JudgeHold();
+        return;
+    }
     LockState& s = app_.state;
     MainForm& dlg = app_.main;
+    lockWaits_ = false;
 
     if (!s.SettingsConfirmed) {
         LockKurzor = false;
@@ -323,39 +342,96 @@ void TrayForm::Timer1Timer() {
     if (!LockKurzor) EndMonitorLock();
     // The key let go, or nothing left to hold the pointer again: the moment's freedom is over.
     bool freeMoveEnded = false;
-    if (freeKey_ && (!app_.hotkeys.isKeyDown(*freeKey_) || (!LockKurzor && !s.PinActive))) {
+    if (freeKey_ && (!app_.hotkeys.isKeyDown(*freeKey_) || (!LockKurzor && !s.PinActive && ruleExe_.empty()))) {
         EndFreeMove();
         freeMoveEnded = true;
     }
     if (!LockKurzor && !freeKey_) Timer1.setEnabled(false);
     WatchTarget();
     if (freeKey_) return;  // still held: everything stays as it is
-    // Back from a moment's freedom with only a pin holding: the same point again, and nothing of
-    // the mode is judged (its window may be gone, its monitor elsewhere).
-    if (freeMoveEnded && !LockKurzor && s.PinActive) {
-        HoldClip(PinRect());
+    // Back from a moment's freedom with only a pin or a program rule holding: the same hold
+    // again, and nothing of the mode is judged (its window may be gone, its monitor elsewhere).
+    if (freeMoveEnded && !LockKurzor) {
+        if (s.PinActive) HoldClip(PinRect());
+        else JudgeHold();
         return;
     }
 
     if (s.EnforceLock && (MonitorLock || dlg.CurrentMode())) {
         std::optional<Rect> rect;
-        if (!TickRect(rect)) return;  // the lock went off
-        if (rect) {
-            Point pointer = HoldClip(*rect);
-            Point corner{rect->left - 1, rect->top - 1};
-            if (dlg.rb4 && pointer.x < corner.x + 20 && pointer.y < corner.y + 20) {
-                app_.ui.moveTo(WindowId::Close, corner);
-                app_.ui.show(WindowId::Close);
-                app_.ui.bringToFront(WindowId::Close);
-                app_.clip.apply(*rect);  // showing a window may have let the system drop it
-            } else if (app_.ui.isVisible(WindowId::Close)) {
-                app_.ui.hide(WindowId::Close);
-            }
-        } else if (app_.ui.isVisible(WindowId::Close)) {
-            app_.ui.hide(WindowId::Close);
+        if (!TickRect(rect)) {  // the lock went off: the rules act again
+            JudgeHold();
+            return;
         }
+        if (rect) ShowUnlockButton(*rect, HoldClip(*rect));
+        else if (app_.ui.isVisible(WindowId::Close) && ruleExe_.empty()) app_.ui.hide(WindowId::Close);
     }
     if (s.PinActive) HoldClip(PinRect());
+    JudgeHold();
+}
+
+void TrayForm::ShowUnlockButton(const Rect& r, Point pointer) {
+    Point corner{r.left - 1, r.top - 1};
+    if (app_.main.rb4 && pointer.x < corner.x + 20 && pointer.y < corner.y + 20) {
+        app_.ui.moveTo(WindowId::Close, corner);
+        app_.ui.show(WindowId::Close);
+        app_.ui.bringToFront(WindowId::Close);
+        app_.clip.apply(r);  // showing a window may have let the system drop it
+    } else if (app_.ui.isVisible(WindowId::Close)) {
+        app_.ui.hide(WindowId::Close);
+    }
+}
+
+bool TrayForm::RulesMayAct() const { return holder_.active() && !sessionEnding_ && !exitRequested; }
+
+void TrayForm::RulesChanged() {
+    bool act = RulesMayAct();
+    TargetEvents.watchFront(act);
+    Timer1.keepRunning(act);
+    if (act) JudgeHold();
+    else EndRuleHold(true);
+}
+
+void TrayForm::FrontChanged() {
+    // While the lock's or the pin's tick runs, it judges the rules after its own (a waiting lock
+    // first finds out whether its program came back); a report then changes nothing sooner.
+    if (!Timer1.enabled()) JudgeHold();
+}
+
+void TrayForm::JudgeHold() {
+    if (!RulesMayAct()) return;  // with no rule on, a tick does nothing more than before
+    LockState& s = app_.state;
+    Hold hold = holder_.decide(OwnLocks{LockKurzor, lockWaits_, s.PinActive, freeKey_.has_value()});
+    if (hold.who != Holder::Rule) {
+        EndRuleHold(hold.who == Holder::Nobody);
+        return;
+    }
+    if (hold.free) return;  // slot 7 is down: out until it is let go
+    ruleExe_ = hold.rule->exe;
+    ShowTooltip(RuleTooltip(ruleExe_));
+    if (!hold.rule->rect) {  // being dragged or sized
+        app_.clip.release();
+        if (app_.ui.isVisible(WindowId::Close)) app_.ui.hide(WindowId::Close);
+        return;
+    }
+    ShowUnlockButton(*hold.rule->rect, HoldClip(*hold.rule->rect));
+}
+
+void TrayForm::EndRuleHold(bool release) {
+    if (ruleExe_.empty()) return;
+    ruleExe_.clear();
+    // Taken over by the lock or the pin, the clip and the button are theirs now.
+    if (release) {
+        app_.clip.release();
+        if (app_.ui.isVisible(WindowId::Close)) app_.ui.hide(WindowId::Close);
+    }
+    ShowTooltip(tooltip);
+}
+
+void TrayForm::LetRuleGo() {
+    if (ruleExe_.empty()) return;
+    holder_.letGo(ruleExe_);
+    EndRuleHold(true);
 }
 
 Rect TrayForm::PinRect() const {
@@ -383,7 +459,11 @@ bool TrayForm::TickRect(std::optional<Rect>& rect) {
     }
     if (dlg.RB[3] && FollowsFront()) {
         rect = FrontRect();
-        if (!rect) app_.clip.release();
+        if (!rect) {
+            // Waiting for its program: a rule may hold the program in front meanwhile.
+            lockWaits_ = LockKurzor;
+            if (ruleExe_.empty()) app_.clip.release();
+        }
     } else if (dlg.RB[3]) {
         std::optional<Rect> windowRect = TargetRect(s.TargetWindow);
         app_.ui.processMessages();

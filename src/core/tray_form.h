@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "core/pointer_holder.h"
 
 namespace zorvane {
 
@@ -20,7 +21,7 @@ inline constexpr int kFreeMoveTickMs = 25;
 // The hidden tray form: tray icon, menu, supervision timer.
 class TrayForm {
 public:
-    explicit TrayForm(App& app) : app_(app) {}
+    explicit TrayForm(App& app);
 
     // Menu item ticks.
     bool LockKurzor = false;   // the lock flag
@@ -85,7 +86,20 @@ public:
     // the next window of its executable that comes to the front.
     std::optional<Rect> FrontRect();
 
+    // The tooltip of the manual lock; shown unless a program rule holds the pointer.
     void setTooltip(const std::string& text);
+    // What the tray shows now.
+    const std::string& shownTooltip() const { return shownTooltip_; }
+
+    // The Programs list or "Any full-screen program" changed: the hold is judged again at once,
+    // and the tick and the watch of the window in front run exactly while a rule may act.
+    void RulesChanged();
+    // The system reported another window in front (or one minimised).
+    void FrontChanged();
+    // A program rule holds the pointer now: the executable it holds for; empty when none does.
+    const std::string& RuleHolder() const { return ruleExe_; }
+    // The unlock button while a rule holds: free until that program next comes to the front.
+    void LetRuleGo();
 
     // The monitor lock ends (when one is on): the tooltip says so and its unlock button goes.
     void EndMonitorLock();
@@ -103,6 +117,14 @@ public:
     std::optional<Rect> TargetRect(WindowHandle w);
 
 private:
+    // Asks who holds now and, when it is a rule, holds its rectangle; a rule's hold that ended
+    // lets the pointer go only where nobody else took it over.
+    void JudgeHold();
+    void EndRuleHold(bool release);
+    void ShowTooltip(const std::string& text);
+    // Shows the unlock button when the pointer is in the top-left corner of `r` (display option).
+    void ShowUnlockButton(const Rect& r, Point pointer);
+    bool RulesMayAct() const;
     bool TickRect(std::optional<Rect>& rect);
     std::optional<uint8_t> freeKey_;
     void LoseTarget();
@@ -113,6 +135,10 @@ private:
     bool TargetProgramInFront();
     bool AdoptFrontWindow();
     App& app_;
+    PointerHolder holder_;
+    std::string shownTooltip_;
+    std::string ruleExe_;        // the program a rule holds the pointer for; empty when none
+    bool lockWaits_ = false;     // this tick, "Only while it is in front" found its program elsewhere
     bool sessionEnding_ = false;
     bool timerBeforeSessionEnd_ = false;
 };

@@ -16,7 +16,7 @@ SystemFunctions LoadAll() {
     Load(f.SetProcessDpiAwarenessContext, user32, "SetProcessDpiAwarenessContext");
     Load(f.QueryFullProcessImageNameW, kernel32, "QueryFullProcessImageNameW");
     Load(f.ChangeWindowMessageFilterEx, user32, "ChangeWindowMessageFilterEx");
-#ifndef ZORVANE_NO_WINDOW_EVENTS  // the follow benchmark's build without the hook
+#ifndef ZORVANE_NO_WINDOW_EVENTS  // the benchmarks' build without the event hooks
     Load(f.SetWinEventHook, user32, "SetWinEventHook");
     Load(f.UnhookWinEvent, user32, "UnhookWinEvent");
 #endif

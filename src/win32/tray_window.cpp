@@ -110,7 +110,7 @@ void TrayWindow::AddIcon() {
     icon_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     icon_.uCallbackMessage = kTrayMessage;
     icon_.hIcon = trayIcon_.get();
-    lstrcpynW(icon_.szTip, Widen(app_.tray.tooltip).c_str(), ARRAYSIZE(icon_.szTip));
+    lstrcpynW(icon_.szTip, Widen(app_.tray.shownTooltip()).c_str(), ARRAYSIZE(icon_.szTip));
     // Any program may send "TaskbarCreated" while our icon is still there: the add then fails
     // and the icon is brought up to date instead, and it is still ours to delete at the end.
     const bool added = Shell_NotifyIconW(NIM_ADD, &icon_) || Shell_NotifyIconW(NIM_MODIFY, &icon_);
@@ -261,7 +261,7 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             // A tick posted just before the timer was switched off again is dropped, as the
             // system drops the ticks of a killed timer.
-            if (wp == kTimer1 && app_.tray.Timer1.enabled()) app_.Guard(app_.tray, &TrayForm::Timer1Timer);
+            if (wp == kTimer1 && app_.tray.Timer1.running()) app_.Guard(app_.tray, &TrayForm::Timer1Timer);
             return 0;
         case WM_MEASUREITEM:
             MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));

@@ -643,6 +643,8 @@ public:
     // the watched window, 0 for none.
     std::vector<WindowHandle> watches;
     bool reportsMoves = true;  // false: a system that never reports a move (Wine)
+    // Each change of the watch of the window in front.
+    std::vector<bool> frontWatches;
 
     Harness() {
         desktop.appData = folder.path();
@@ -652,6 +654,7 @@ public:
         // A press reaches the slot's window, whose procedure guards the action.
         hotkeys.deliver = [this](int slot) { app.Guard([&] { app.hot.HotKeyMessage(slot); }); };
         app.tray.TargetEvents.onChange = [this](WindowHandle w) { watches.push_back(w); };
+        app.tray.TargetEvents.onFrontChange = [this](bool on) { frontWatches.push_back(on); };
     }
 
     // Another program moves or resizes one of its windows. While a window is watched the system
@@ -709,7 +712,7 @@ public:
 
     // One tick of each running timer, as the message loop would deliver it.
     void tick() {
-        if (app.tray.Timer1.enabled()) app.tray.Timer1Timer();
+        if (app.tray.Timer1.running()) app.tray.Timer1Timer();
         if (app.main.Timer1.enabled()) app.main.Timer1Timer();
     }
 };

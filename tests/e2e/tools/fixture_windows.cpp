@@ -1,7 +1,8 @@
 // fixture_windows.exe: another application's windows for the end-to-end tests of the window
 // picker and the Windows application lock.
 //
-//   fixture_windows.exe [--commands FILE] [--announce-moves] WINDOW...
+//   fixture_windows.exe [--commands FILE] [--announce-moves] [--announce-front]
+//                       [--child-of HWND CLASS] WINDOW...
 //   WINDOW = "x,y,width,height,title"   (the title may hold commas; it may be empty)
 //
 // Opens one top-level window per argument, in that order, at exactly that place and size.
@@ -17,6 +18,11 @@
 //   quit
 // With --announce-moves each window raises the location-change event itself whenever it moves
 // or changes size, as Windows raises it for every window; Wine raises none for other programs.
+// With --announce-front a window brought to the front by "front" raises the foreground event
+// itself, as Windows does; Wine raises none.
+// With --child-of the windows are child windows of class CLASS inside HWND (hex), another
+// program's window, at those places in its client area: a Store app's core window inside the
+// frame host's frame.
 // Built twice: fixture_windows.exe carries an icon, fixture_windows_plain.exe none at all.
 #ifndef UNICODE
 #define UNICODE
@@ -40,6 +46,7 @@ RECT gameClip{};
 std::vector<HWND> windows;
 std::wstring commandFile;
 bool announceMoves = false;
+bool announceFront = false;
 
 LRESULT CALLBACK Procedure(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -100,6 +107,7 @@ bool Run(const std::wstring& line) {
         ShowWindow(h, SW_MAXIMIZE);
     } else if (verb == L"front") {
         SetForegroundWindow(h);
+        if (announceFront) NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, h, OBJID_WINDOW, CHILDID_SELF);
     } else if (verb == L"clip") {
         in >> gameClip.left >> gameClip.top >> gameClip.right >> gameClip.bottom;
         SetForegroundWindow(h);
@@ -145,14 +153,26 @@ int wmain(int argc, wchar_t** argv) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kClass;
     RegisterClassExW(&wc);
+    HWND parent = nullptr;
 
     for (int i = 1; i < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--child-of") == 0 && i + 2 < argc) {
+            parent = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(argv[i + 1], nullptr, 16)));
+            wc.lpszClassName = argv[i + 2];
+            RegisterClassExW(&wc);
+            i += 2;
+            continue;
+        }
         if (std::wcscmp(argv[i], L"--commands") == 0 && i + 1 < argc) {
             commandFile = argv[++i];
             continue;
         }
         if (std::wcscmp(argv[i], L"--announce-moves") == 0) {
             announceMoves = true;
+            continue;
+        }
+        if (std::wcscmp(argv[i], L"--announce-front") == 0) {
+            announceFront = true;
             continue;
         }
         std::wstring spec = argv[i];
@@ -164,8 +184,9 @@ int wmain(int argc, wchar_t** argv) {
             n = std::wcstol(spec.substr(at, comma - at).c_str(), nullptr, 10);
             at = comma + 1;
         }
-        HWND h = CreateWindowExW(0, kClass, spec.substr(at).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, v[0],
-                                 v[1], v[2], v[3], nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        DWORD style = parent ? WS_CHILD : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        HWND h = CreateWindowExW(0, wc.lpszClassName, spec.substr(at).c_str(), style, v[0], v[1], v[2], v[3], parent,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!h) return 1;
         ShowWindow(h, SW_SHOWNOACTIVATE);
         windows.push_back(h);
