@@ -22,15 +22,6 @@ bool IsRuleSectionName(std::string_view name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The section's lines without those setting one of `keys`.
-std::vector<std::string> LinesWithout(const std::vector<std::string>& lines, std::initializer_list<const char*> keys) {
-    std::vector<std::string> out;
-    for (const std::string& line : lines)
-        if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return IsIniKeyLine(line, key); }))
-            out.push_back(line);
-    return out;
-}
-
 bool ReadBool(const IniSection& section, const char* key, bool def) {
     std::optional<IniValue> v = FindIniValue(section, key);
     if (!v) return def;
@@ -51,6 +42,11 @@ std::optional<ProgramRule> ReadRule(const IniSection& section) {
     }
     rule.On = ReadBool(section, kOnKey, true);
     return rule;
+}
+
+// Whether `line` sets one of `keys`: those lines a model writes itself.
+bool SetsOneOf(const std::string& line, std::initializer_list<const char*> keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](const char* key) { return IsIniKeyLine(line, key); });
 }
 
 }  // namespace
@@ -78,132 +74,129 @@ void ProgramRules::open(std::string path) {
 }
 
 void ProgramRules::load() {
-    unreadable_ = false;
-    bom_ = false;
-    preamble_.clear();
-    parts_.clear();
-    anyFullScreen_ = false;
     std::optional<IniDocument> doc = file().ReadDocument();
-    if (!doc) {
-        unreadable_ = file().exists();
-        refreshRules();
-        return;
-    }
-    bom_ = doc->bom;
-    preamble_ = std::move(doc->preamble);
-    bool optionsSeen = false;
-    for (IniSection& section : doc->sections) {
-        Part part;
-        // Only the first section of the name counts, as for any reader of the file.
-        if (!optionsSeen && SameIniName(section.name, kOptionsSection)) {
-            optionsSeen = true;
-            part.kind = Part::Options;
-            anyFullScreen_ = ReadBool(section, kAnyFullScreenKey, false);
-            section.lines = LinesWithout(section.lines, {kAnyFullScreenKey});
-        } else if (std::optional<ProgramRule> rule = IsRuleSectionName(section.name) ? ReadRule(section) : std::nullopt) {
-            part.kind = Part::Rule;
-            part.rule = std::move(*rule);
-            section.lines = LinesWithout(section.lines, {kExeKey, kHoldKey, kOnKey});
-        }
-        part.section = std::move(section);
-        parts_.push_back(std::move(part));
-    }
-    refreshRules();
+    unreadable_ = !doc && file().exists();
+    adopt(doc ? std::move(*doc) : IniDocument{});
 }
 
-void ProgramRules::refreshRules() {
+void ProgramRules::adopt(IniDocument doc) {
+    doc_ = std::move(doc);
+    optionsSection_ = -1;
+    ruleSections_.clear();
     rules_.clear();
-    for (const Part& part : parts_)
-        if (part.kind == Part::Rule) rules_.push_back(part.rule);
+    anyFullScreen_ = false;
+    for (std::size_t i = 0; i < doc_.sections.size(); ++i) {
+        const IniSection& section = doc_.sections[i];
+        // Only the first section of the name counts, as for any reader of the file.
+        if (optionsSection_ < 0 && SameIniName(section.name, kOptionsSection)) {
+            optionsSection_ = static_cast<int>(i);
+            anyFullScreen_ = ReadBool(section, kAnyFullScreenKey, false);
+        } else if (std::optional<ProgramRule> rule = IsRuleSectionName(section.name) ? ReadRule(section) : std::nullopt) {
+            ruleSections_.push_back(i);
+            rules_.push_back(std::move(*rule));
+        }
+    }
 }
 
-IniDocument ProgramRules::document(const std::vector<Part>& parts, bool anyFullScreen) const {
-    IniDocument doc;
-    doc.bom = bom_;
-    doc.preamble = preamble_;
-    // The options lead their section, before the lines they do not own.
-    auto options = [&](const IniSection& from) {
-        IniSection section{from.name, from.header, {std::string(kAnyFullScreenKey) + "=" + (anyFullScreen ? "1" : "0")}};
-        section.lines.insert(section.lines.end(), from.lines.begin(), from.lines.end());
-        return section;
+std::string ProgramRules::text(const std::vector<std::optional<ProgramRule>>& rules, const ProgramRule* added,
+                               bool anyFullScreen) const {
+    std::string out = doc_.bom ? "\xEF\xBB\xBF" : "";
+    auto line = [&](std::string_view text) {
+        out += text;
+        out += "\r\n";
     };
-    if (std::none_of(parts.begin(), parts.end(), [](const Part& p) { return p.kind == Part::Options; }))
-        doc.sections.push_back(options(IniSection{kOptionsSection, "[Options]", {}}));
+    const std::string anyLine = std::string(kAnyFullScreenKey) + "=" + (anyFullScreen ? "1" : "0");
+    auto isRuleSection = [&](std::size_t i) {
+        return std::find(ruleSections_.begin(), ruleSections_.end(), i) != ruleSections_.end();
+    };
     // Rules take the numbers from 1 up that no kept section is named by, so no two sections
     // of the file share a name.
-    auto takenByKept = [&](const std::string& name) {
-        return std::any_of(parts.begin(), parts.end(),
-                           [&](const Part& p) { return p.kind == Part::Kept && SameIniName(p.section.name, name); });
-    };
     int number = 0;
-    for (const Part& part : parts) {
-        if (part.kind == Part::Kept) {
-            doc.sections.push_back(part.section);
-        } else if (part.kind == Part::Options) {
-            doc.sections.push_back(options(part.section));
-        } else {
-            std::string name;
-            do name = std::string(kRulePrefix) + std::to_string(++number);
-            while (takenByKept(name));
-            IniSection section{name, "[" + name + "]", {}};
-            section.lines.push_back(std::string(kExeKey) + "=" + part.rule.Exe);
-            section.lines.push_back(std::string(kHoldKey) + "=" + std::string(RuleHoldName(part.rule.Hold)));
-            section.lines.push_back(std::string(kOnKey) + "=" + (part.rule.On ? "1" : "0"));
-            section.lines.insert(section.lines.end(), part.section.lines.begin(), part.section.lines.end());
-            doc.sections.push_back(std::move(section));
+    auto nextName = [&] {
+        for (;;) {
+            std::string name = std::string(kRulePrefix) + std::to_string(++number);
+            bool taken = false;
+            for (std::size_t i = 0; i < doc_.sections.size() && !taken; ++i)
+                taken = static_cast<int>(i) != optionsSection_ && !isRuleSection(i) &&
+                        SameIniName(doc_.sections[i].name, name);
+            if (!taken) return name;
         }
+    };
+    // A rule's own values lead its section, before the lines they do not own.
+    auto rule = [&](const ProgramRule& r, const std::vector<std::string>& others) {
+        out += '[';
+        line(nextName() + "]");
+        line(std::string(kExeKey) + "=" + r.Exe);
+        line(std::string(kHoldKey) + "=" + std::string(RuleHoldName(r.Hold)));
+        line(std::string(kOnKey) + "=" + (r.On ? "1" : "0"));
+        for (const std::string& other : others)
+            if (!SetsOneOf(other, {kExeKey, kHoldKey, kOnKey})) line(other);
+    };
+    for (const std::string& preamble : doc_.preamble) line(preamble);
+    if (optionsSection_ < 0) {
+        line("[Options]");
+        line(anyLine);
     }
-    return doc;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < doc_.sections.size(); ++i) {
+        const IniSection& section = doc_.sections[i];
+        if (next < ruleSections_.size() && ruleSections_[next] == i) {
+            if (const std::optional<ProgramRule>& r = rules[next]; r) rule(*r, section.lines);
+            // A new rule goes after the last one.
+            if (++next == ruleSections_.size() && added) rule(*added, {});
+            continue;
+        }
+        line(section.header);
+        const bool options = static_cast<int>(i) == optionsSection_;
+        if (options) line(anyLine);
+        for (const std::string& other : section.lines)
+            if (!options || !SetsOneOf(other, {kAnyFullScreenKey})) line(other);
+    }
+    if (ruleSections_.empty() && added) rule(*added, {});
+    return out;
 }
 
-void ProgramRules::commit(std::vector<Part> parts, bool anyFullScreen) {
+void ProgramRules::commit(const std::vector<std::optional<ProgramRule>>& rules, const ProgramRule* added,
+                          bool anyFullScreen) {
     // A file that is there but could not be read must not be replaced by what little we know.
     if (unreadable_) throw SettingsWriteError(path_);
-    bool anyRule = std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.kind == Part::Rule; });
+    bool anyRule = added != nullptr;
+    for (const std::optional<ProgramRule>& r : rules) anyRule = anyRule || r.has_value();
+    std::string written = text(rules, added, anyFullScreen);
     // A user who never opts in gets no new file.
-    IniFile to = file();
-    if (anyRule || anyFullScreen || to.exists()) to.WriteDocument(document(parts, anyFullScreen));
-    parts_ = std::move(parts);
-    anyFullScreen_ = anyFullScreen;
-    refreshRules();
+    if (anyRule || anyFullScreen || file().exists())
+        if (!fs_.replace(path_, written)) throw SettingsWriteError(path_);
+    // What the list holds now is what the file reads as.
+    adopt(ParseIniDocument(written));
 }
 
-std::vector<ProgramRules::Part>::iterator ProgramRules::rulePart(std::vector<Part>& parts, std::size_t index) {
-    std::size_t seen = 0;
-    for (auto it = parts.begin(); it != parts.end(); ++it)
-        if (it->kind == Part::Rule && seen++ == index) return it;
-    return parts.end();
+std::vector<std::optional<ProgramRule>> ProgramRules::current() const {
+    return std::vector<std::optional<ProgramRule>>(rules_.begin(), rules_.end());
 }
 
 bool ProgramRules::add(const std::string& exe) {
     if (exe.empty() || !IniLineHolds(kExeKey, exe)) return false;
     if (std::any_of(rules_.begin(), rules_.end(), [&](const ProgramRule& r) { return SameExecutable(r.Exe, exe); }))
         return false;
-    std::vector<Part> parts = parts_;
-    Part part;
-    part.kind = Part::Rule;
-    part.rule.Exe = exe;
-    auto lastRule = std::find_if(parts.rbegin(), parts.rend(), [](const Part& p) { return p.kind == Part::Rule; });
-    parts.insert(lastRule == parts.rend() ? parts.end() : lastRule.base(), std::move(part));
-    commit(std::move(parts), anyFullScreen_);
+    ProgramRule rule;
+    rule.Exe = exe;
+    commit(current(), &rule, anyFullScreen_);
     return true;
 }
 
 void ProgramRules::remove(std::size_t index) {
-    std::vector<Part> parts = parts_;
-    auto it = rulePart(parts, index);
-    if (it == parts.end()) return;
-    parts.erase(it);
-    commit(std::move(parts), anyFullScreen_);
+    if (index >= rules_.size()) return;
+    std::vector<std::optional<ProgramRule>> rules = current();
+    rules[index].reset();
+    commit(rules, nullptr, anyFullScreen_);
 }
 
 template <typename T>
 void ProgramRules::setField(std::size_t index, T ProgramRule::*field, T value) {
-    std::vector<Part> parts = parts_;
-    auto it = rulePart(parts, index);
-    if (it == parts.end() || it->rule.*field == value) return;
-    it->rule.*field = value;
-    commit(std::move(parts), anyFullScreen_);
+    if (index >= rules_.size() || rules_[index].*field == value) return;
+    std::vector<std::optional<ProgramRule>> rules = current();
+    (*rules[index]).*field = value;
+    commit(rules, nullptr, anyFullScreen_);
 }
 
 void ProgramRules::setHold(std::size_t index, RuleHold hold) { setField(index, &ProgramRule::Hold, hold); }
@@ -212,7 +205,7 @@ void ProgramRules::setOn(std::size_t index, bool on) { setField(index, &ProgramR
 
 void ProgramRules::setAnyFullScreen(bool on) {
     if (on == anyFullScreen_) return;
-    commit(parts_, on);
+    commit(current(), nullptr, on);
 }
 
 std::optional<ProgramRule> ProgramRules::match(std::string_view exePath) const {

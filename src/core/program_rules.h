@@ -66,29 +66,25 @@ public:
     std::optional<ProgramRule> match(std::string_view exePath) const;
 
 private:
-    // The file's sections in order: the options, a rule, or one kept as it was.
-    struct Part {
-        enum Kind { Options, Rule, Kept } kind = Kept;
-        IniSection section;  // kept: all of it; options, rule: the lines this model does not own
-        ProgramRule rule;    // a rule's own values
-    };
-
-    void commit(std::vector<Part> parts, bool anyFullScreen);
-    IniDocument document(const std::vector<Part>& parts, bool anyFullScreen) const;
-    std::vector<Part>::iterator rulePart(std::vector<Part>& parts, std::size_t index);
-    void refreshRules();
+    // Takes `doc` as the file: its options, its readable rules and where each lies.
+    void adopt(IniDocument doc);
+    // The file with `rules` (one per readable rule; nothing for one removed) and `added` after
+    // the last, every line the list does not own as it was.
+    std::string text(const std::vector<std::optional<ProgramRule>>& rules, const ProgramRule* added,
+                     bool anyFullScreen) const;
+    void commit(const std::vector<std::optional<ProgramRule>>& rules, const ProgramRule* added, bool anyFullScreen);
+    std::vector<std::optional<ProgramRule>> current() const;
     // One rule's field set to `value` and written; nothing when it is so already.
     template <typename T>
     void setField(std::size_t index, T ProgramRule::*field, T value);
-
     IniFile file() const { return IniFile(fs_, path_); }
 
     FileSystem& fs_;
     std::string path_;
     bool unreadable_ = false;  // the file is there but could not be read
-    bool bom_ = false;
-    std::vector<std::string> preamble_;
-    std::vector<Part> parts_;
+    IniDocument doc_;          // the file as read or last written
+    int optionsSection_ = -1;  // the first [Options]; the others are kept as they are
+    std::vector<std::size_t> ruleSections_;  // where each of rules_ lies in doc_
     std::vector<ProgramRule> rules_;
     bool anyFullScreen_ = false;
 };
