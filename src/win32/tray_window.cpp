@@ -32,6 +32,7 @@ enum Command : int {
     kaBOUT1,
     kN1,
     kClose1,
+    kPrograms1,
 };
 
 // The menu skin.
@@ -52,6 +53,7 @@ constexpr MenuEntry kMenu[] = {
     {kSelectareaLock1, L"Select area and Lock "},
     {kLockKurzor, L"Lock / Unlock cursor "},
     {kSetcursorarea1, L"Settings"},
+    {kPrograms1, L"Programs"},
     {kShortcuts1, L"Shortcuts"},
     {kSelectArea, L"Mark Selected area"},
     {kxBlur, L"Blur Unselected area"},
@@ -168,6 +170,7 @@ void TrayWindow::RunCommand(int id) {
             case kaBOUT1: t.aBOUT1Click(); break;
             case kShortcuts1: t.Shortcuts1Click(); break;
             case kOurApps1: t.OurApps1Click(); break;
+            case kPrograms1: t.Programs1Click(); break;
             case kClose1: t.Close1Click(); break;
             default: break;  // windows of later features
         }

@@ -276,17 +276,28 @@ HWND CreateControl(const wchar_t* cls, Kind kind, DWORD style, HWND parent, int 
 
 }  // namespace
 
+namespace {
+HMODULE CommonControlsModule() {
+    // By name, not by path: the manifest redirects the name to the version-6 controls.
+    static const HMODULE library = LoadLibraryW(L"comctl32.dll");
+    return library;
+}
+}  // namespace
+
 void UseCommonControls() {
     static const bool loaded = [] {
-        // By name, not by path: the manifest redirects the name to the version-6 controls.
-        HMODULE library = LoadLibraryW(L"comctl32.dll");
         using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        auto init = library ? reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")))
-                            : nullptr;
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS};
+        auto init = reinterpret_cast<Init>(reinterpret_cast<void*>(CommonControlsProc("InitCommonControlsEx")));
+        INITCOMMONCONTROLSEX icc{sizeof icc,
+                                 ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS | ICC_LISTVIEW_CLASSES};
         return init && init(&icc);
     }();
     (void)loaded;
+}
+
+FARPROC CommonControlsProc(const char* name) {
+    HMODULE library = CommonControlsModule();
+    return library ? GetProcAddress(library, name) : nullptr;
 }
 
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r) {
