@@ -188,3 +188,30 @@ def test_by_keyboard_tab_order_space_hold_delete_and_escape(scenario):
 
     sc.key("Escape")
     sc.wait_gone(PROGRAMS_CLASS)
+
+
+def test_add_file_takes_the_program_chosen_in_the_open_file_dialog(scenario):
+    sc = scenario
+    exe = sc.linux_path(SKETCH)
+    exe.parent.mkdir(parents=True, exist_ok=True)
+    exe.write_bytes((harness.PROBE_EXE.parent / "fixture_windows.exe").read_bytes())
+    z.start(sc)
+    open_programs(sc)
+
+    # Cancelled: nothing is added, and no file is written.
+    click(sc, ADD_FILE)
+    sc.wait_window("#32770", "Open", 20)
+    sc.key("Escape")
+    sc.wait_gone("#32770", "Open")
+    z.wait_front(sc, cls=PROGRAMS_CLASS)
+    assert list_rows(sc) == []
+    assert rules_file(sc) is None
+
+    # The file's name typed where the dialog puts the keyboard, then Enter.
+    click(sc, ADD_FILE)
+    sc.wait_window("#32770", "Open", 20)
+    sc.xdotool("type", "--delay", "20", SKETCH)
+    sc.key("Return")
+    sc.wait_gone("#32770", "Open")
+    wait_rows(sc, [["Sketchbook.exe", SKETCH, INNER, "On"]], selected=0)
+    wait_rules(sc, [(SKETCH, "Inner", "1")])
