@@ -18,7 +18,7 @@ constexpr UINT kSelectionChanged = WM_APP + 1;
 constexpr UINT WM_DPICHANGED = 0x02E0;  // Windows 8.1 on; never sent to older systems
 #endif
 
-constexpr int kClientWidth = 720, kClientHeight = 400;
+constexpr int kClientWidth = 760, kClientHeight = 400;
 constexpr int kMargin = 10;
 constexpr int kListHeight = 260;
 constexpr int kRowTop = kMargin + kListHeight + 12;  // "Hold" and its drop-down
@@ -27,6 +27,7 @@ constexpr int kBarTop = kClientHeight - 45;          // the buttons
 constexpr int kButtonHeight = 25;
 constexpr COLORREF kListBackground = RGB(64, 64, 64);
 constexpr COLORREF kDisabledText = RGB(160, 160, 160);
+constexpr COLORREF kSelectedRow = RGB(0, 107, 159);  // as the tray menu's selected item
 
 enum ControlId : int { kList = 1, kHoldLabel, kHold, kAnyFullScreen, kAddRunning, kAddFile, kRemove, kClose };
 enum Column : int { kProgramColumn, kPathColumn, kHoldsColumn, kOnColumn };
@@ -34,7 +35,7 @@ struct ColumnSpec {
     const wchar_t* caption;
     int width;
 };
-constexpr ColumnSpec kColumns[] = {{L"Program", 140}, {L"Path", 300}, {L"Holds", 210}, {L"On", 45}};
+constexpr ColumnSpec kColumns[] = {{L"Program", 140}, {L"Path", 290}, {L"Holds", 245}, {L"On", 45}};
 
 // The image-list functions, from the common controls' library.
 struct ImageLists {
@@ -242,6 +243,19 @@ LRESULT ProgramsWindow::Notify(const NMHDR& n) {
                 if (!app_.Guard([&] { m.ListKeyDown(vk); })) Refresh();
             }
             return 0;
+        }
+        case NM_CUSTOMDRAW: {
+            // The selected row in the menu's blue, focused or not, rather than the system's colours.
+            auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&n));
+            if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+            if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+            WPARAM row = draw.nmcd.dwItemSpec;
+            if (SendMessageW(list_, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) {
+                draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
+                draw.clrText = colors::kText;
+                draw.clrTextBk = kSelectedRow;
+            }
+            return CDRF_DODEFAULT;
         }
         case NM_CLICK: {
             // A click in a row's on/off cell turns the rule on or off.
