@@ -215,3 +215,21 @@ def test_add_file_takes_the_program_chosen_in_the_open_file_dialog(scenario):
     sc.wait_gone("#32770", "Open")
     wait_rows(sc, [["Sketchbook.exe", SKETCH, INNER, "On"]], selected=0)
     wait_rules(sc, [(SKETCH, "Inner", "1")])
+
+
+def test_scaled_display_scales_the_window_and_its_list(scenario):
+    # 150 %: the layout, the columns and the buttons grow; a click in the "On" cell still finds it.
+    sc = scenario
+    sc.set_dpi(144)
+    sc.write_ini({"Options": {"AnyFullScreen": 0}, "Program1": {"Exe": QUARRY, "Hold": "Window", "On": 1}},
+                 sc.settings_dir() / "Programs.ini")
+    z.start(sc)
+    win = open_programs(sc)
+    client = sc.client_rect(win.hwnd)
+    assert (client.width, client.height) == (1140, 600)
+    (row,) = wait_rows(sc, [["Quarry.exe", QUARRY, "Window", "On"]], selected=0)
+    assert row.on_cell.width == 68  # 45 layout pixels, rounded as MulDiv rounds
+    assert controls(sc)[CLOSE].rect.width == 113  # 75
+    z.click_win(sc, row.on_cell)
+    wait_rows(sc, [["Quarry.exe", QUARRY, "Window", "Off"]])
+    wait_rules(sc, [(QUARRY, "Window", "0")])
