@@ -78,7 +78,10 @@ void ProgramsForm::AddRunningClick() {
     picker.ListBuildPending = true;
     app_.ui.showModal(WindowId::SelectWindow);
     if (!picker.WindowPicked || picker.PickedWindow == 0) return;
-    Add(ProgramPath(app_.windows, picker.PickedWindow));
+    WindowHandle picked = picker.PickedWindow;
+    // Taken here: the lock-area dialog's next showing of the same list must not find it.
+    picker.WindowPicked = false;
+    Add(ProgramPath(app_.windows, picked));
 }
 
 void ProgramsForm::AddFileClick() {

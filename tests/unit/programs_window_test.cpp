@@ -114,6 +114,17 @@ TEST_F(ProgramsWindowTest, ClosingThePickerWithoutAPickAddsNothing) {
     EXPECT_EQ(h.app.state.TargetWindow, 0u);
 }
 
+TEST_F(ProgramsWindowTest, APickForTheListIsNotTheLockAreaDialogsChoice) {
+    ASSERT_TRUE(addRunning(kQuarry));
+    // "Select application" in the lock-area dialog shows the same list; closed without a pick,
+    // the dialog has no window.
+    h.ui.onPicker = [](PickerForm& p) { p.FormKeyPress(kEscKey); };
+    h.app.main.XiButton5Click();
+    EXPECT_EQ(h.ui.pickerShown, 2);
+    EXPECT_EQ(h.app.state.TargetWindow, 0u);
+    EXPECT_EQ(h.app.main.Label1, "");
+}
+
 TEST_F(ProgramsWindowTest, AStoreAppsFrameAddsTheHostedProgram) {
     FakeTopWindow& frame = h.windows.add(kCalcFrame, "Calculator");
     frame.pid = 500;
