@@ -69,6 +69,49 @@ void SetItemText(HWND list, int row, int column, const std::wstring& text) {
 
 const wchar_t* OnText(bool on) { return on ? L"On" : L"Off"; }
 
+// The list's column header tells only the list how to draw itself: the list is subclassed so the
+// header's captions come in the dark look too.
+WNDPROC listProcedure = nullptr;
+
+LRESULT CALLBACK DarkHeaderList(HWND list, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lp)->code == NM_CUSTOMDRAW) {
+        auto& draw = *reinterpret_cast<NMCUSTOMDRAW*>(lp);
+        if (draw.hdr.hwndFrom == reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0))) {
+            if (draw.dwDrawStage == CDDS_PREPAINT || draw.dwDrawStage == CDDS_POSTPAINT) {
+                // Right of the last column too, which the header fills with its own colour last.
+                RECT rest = draw.rc;
+                int columns = static_cast<int>(SendMessageW(draw.hdr.hwndFrom, HDM_GETITEMCOUNT, 0, 0));
+                RECT last{};
+                if (draw.dwDrawStage == CDDS_POSTPAINT &&
+                    SendMessageW(draw.hdr.hwndFrom, HDM_GETITEMRECT, static_cast<WPARAM>(columns - 1),
+                                 reinterpret_cast<LPARAM>(&last)))
+                    rest.left = last.right;
+                UniqueBrush panel(CreateSolidBrush(colors::kPanel));
+                FillRect(draw.hdc, &rest, panel.get());
+                return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+            }
+            if (draw.dwDrawStage == CDDS_ITEMPREPAINT) {
+                RECT r = draw.rc;
+                UniqueBrush edge(CreateSolidBrush(colors::kButtonBorder));
+                RECT line{r.right - 1, r.top + 3, r.right, r.bottom - 3};
+                FillRect(draw.hdc, &line, edge.get());
+                wchar_t caption[16]{};
+                HDITEMW item{};
+                item.mask = HDI_TEXT;
+                item.pszText = caption;
+                item.cchTextMax = static_cast<int>(std::size(caption));
+                SendMessageW(draw.hdr.hwndFrom, HDM_GETITEMW, draw.dwItemSpec, reinterpret_cast<LPARAM>(&item));
+                r.left += 6;
+                SetBkMode(draw.hdc, TRANSPARENT);
+                SetTextColor(draw.hdc, colors::kText);
+                DrawTextW(draw.hdc, caption, -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+                return CDRF_SKIPDEFAULT;
+            }
+        }
+    }
+    return CallWindowProcW(listProcedure, list, msg, wp, lp);
+}
+
 }  // namespace
 
 ProgramsWindow::ProgramsWindow(App& app, HWND owner) : app_(app) {
@@ -88,6 +131,8 @@ ProgramsWindow::ProgramsWindow(App& app, HWND owner) : app_(app) {
     list_ = child(0, WC_LISTVIEWW, L"Programs",
                   WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, kList);
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    listProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DarkHeaderList)));
     SendMessageW(list_, LVM_SETBKCOLOR, 0, kListBackground);
     SendMessageW(list_, LVM_SETTEXTBKCOLOR, 0, kListBackground);
     SendMessageW(list_, LVM_SETTEXTCOLOR, 0, colors::kText);
