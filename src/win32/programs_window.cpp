@@ -118,8 +118,8 @@ ProgramsWindow::ProgramsWindow(App& app, HWND owner) : app_(app) {
     Register(kClassName);
     PaintsItself();
     // Owned by the hidden tray form, so it has no taskbar button of its own.
-    Create(0, kClassName, Widen(kProgramsTitle).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-           0, 0, 100, 100, owner);
+    Create(0, kClassName, Widen(kProgramsTitle).c_str(),
+           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0, 0, 100, 100, owner);
     panelBrush_.reset(CreateSolidBrush(colors::kPanel));
     listBrush_.reset(CreateSolidBrush(kListBackground));
 

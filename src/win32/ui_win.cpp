@@ -183,7 +183,8 @@ std::optional<std::string> WinUi::chooseProgramFile() {
     std::wstring file(32768, L'\0');  // the longest path the system has
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = programs_ && IsWindowVisible(programs_->hwnd()) ? programs_->hwnd() : hwndOf(WindowId::StartForm);
+    const bool fromPrograms = programs_ && IsWindowVisible(programs_->hwnd());
+    dialog.hwndOwner = fromPrograms ? programs_->hwnd() : hwndOf(WindowId::StartForm);
     dialog.lpstrFilter = L"Programs (*.exe)\0*.exe\0";
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
