@@ -40,14 +40,10 @@ int ProgramsForm::HoldIndex() const {
 bool ProgramsForm::AnyFullScreen() const { return app_.rules.anyFullScreen(); }
 
 void ProgramsForm::Show() {
-    Ui& ui = app_.ui;
-    if (ui.isVisible(WindowId::Programs)) {
-        ui.bringToFront(WindowId::Programs);
-        return;
-    }
-    // A list just opened has its first rule ready for the keyboard.
-    if (!Selected && !app_.rules.rules().empty()) Selected = 0;
-    ui.show(WindowId::Programs);
+    // A list just opened has its first rule ready for the keyboard; one open already is only
+    // brought forward and made active, as it was left.
+    if (!app_.ui.isVisible(WindowId::Programs) && !Selected && !app_.rules.rules().empty()) Selected = 0;
+    app_.ui.show(WindowId::Programs);
 }
 
 void ProgramsForm::Select(std::optional<std::size_t> row) {

@@ -58,7 +58,7 @@ public:
     int HoldIndex() const;
     bool AnyFullScreen() const;
 
-    // "Programs" in the tray menu: shows the window, or brings it forward when it is open.
+    // "Programs" in the tray menu: shows the window and makes it active, also when it is open.
     void Show();
     // The list's selection changed (arrows, a click); a row beyond the list clears it.
     void Select(std::optional<std::size_t> row);

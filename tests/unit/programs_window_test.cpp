@@ -266,8 +266,12 @@ TEST_F(ProgramsWindowTest, SelectionStaysInsideTheList) {
     EXPECT_FALSE(form.RuleSelected());
     form.Select(0);
     EXPECT_EQ(form.HoldIndex(), 1);
-    // Shown again later, a list with rules comes up with one selected for the keyboard.
+    // The menu item while the window is open only brings it forward, as it was left.
+    form.Show();
     form.Select(std::nullopt);
+    form.Show();
+    EXPECT_FALSE(form.RuleSelected());
+    // Shown again later, a list with rules comes up with one selected for the keyboard.
     form.CloseClick();
     form.Show();
     EXPECT_EQ(form.Selected, 0u);
