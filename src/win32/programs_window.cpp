@@ -29,7 +29,8 @@ constexpr COLORREF kListBackground = RGB(64, 64, 64);
 constexpr COLORREF kDisabledText = RGB(160, 160, 160);
 constexpr COLORREF kSelectedRow = RGB(0, 107, 159);  // as the tray menu's selected item
 
-enum ControlId : int { kList = 1, kHoldLabel, kHold, kAnyFullScreen, kAddRunning, kAddFile, kRemove, kClose };
+// Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Esc.
+enum ControlId : int { kList = 100, kHoldLabel, kHold, kAnyFullScreen, kAddRunning, kAddFile, kRemove, kClose };
 enum Column : int { kProgramColumn, kPathColumn, kHoldsColumn, kOnColumn };
 struct ColumnSpec {
     const wchar_t* caption;
@@ -343,6 +344,13 @@ void ProgramsWindow::Command(int id, int code) {
         case kRemove:
             if (!app_.Guard([&] { m.RemoveClick(); })) Refresh();
             return;
+        case IDOK: {
+            // Enter: the button with the keyboard focus, as in a dialog box.
+            HWND focus = GetFocus();
+            for (HWND b : {addRunning_, addFile_, remove_, close_})
+                if (focus == b) PostMessageW(hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED), 0);
+            return;
+        }
         case kClose:
         case IDCANCEL:  // Esc, from the dialog manager
             app_.Guard([&] { m.CloseClick(); });

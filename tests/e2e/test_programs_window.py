@@ -18,7 +18,7 @@ QUARRY = r"C:\Games\Quarry\Quarry.exe"
 SKETCH = r"C:\Apps\Sketchbook\Sketchbook.exe"
 INNER = "Window without title bar and borders"
 # Control ids, in Tab order.
-LIST, HOLD, ANY_FULL_SCREEN, ADD_RUNNING, ADD_FILE, REMOVE, CLOSE = 1, 3, 4, 5, 6, 7, 8
+LIST, HOLD, ANY_FULL_SCREEN, ADD_RUNNING, ADD_FILE, REMOVE, CLOSE = 100, 102, 103, 104, 105, 106, 107
 _QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
 
 
@@ -154,10 +154,11 @@ def test_by_keyboard_tab_order_space_hold_delete_and_escape(scenario):
     # Tab from the list: the controls that take input, in order ("Remove" and "Hold" are off).
     assert z.tab_cycle(sc) == [LIST, ANY_FULL_SCREEN, ADD_RUNNING, ADD_FILE, CLOSE]
 
-    for title in ("Quarry - Level 3", "Sketchbook"):
+    # Space, then Enter, on "Add running program".
+    for title, key in (("Quarry - Level 3", "space"), ("Sketchbook", "Return")):
         while z.focused_id(sc) != ADD_RUNNING:
             sc.key("Tab")
-        sc.key("space")
+        sc.key(key)
         z.pick_card(sc, title)
         z.wait_front(sc, cls=PROGRAMS_CLASS)
     wait_rows(sc, [["Quarry.exe", QUARRY, INNER, "On"], ["Sketchbook.exe", SKETCH, INNER, "On"]], selected=1)
