@@ -215,22 +215,26 @@ def ico_file(pictures):
 
 
 def bmp_file(pixels):
-    """24 bpp bottom-up BMP."""
+    """4 bpp bottom-up BMP with a palette of the colours used (each picture has at most 16): a
+    quarter of the bytes a 24 bpp one takes, the same pixels."""
     height = len(pixels)
     width = len(pixels[0])
-    stride = row_stride(width, 24)
+    palette = sorted({p for row in pixels for p in row})
+    assert len(palette) <= 16, "a 4 bpp picture holds at most 16 colours"
+    index = {p: i for i, p in enumerate(palette)}
+    stride = row_stride(width, 4)
     bits = bytearray()
     for row in reversed(pixels):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
+        nibbles = [index[p] for p in row] + [0] * (width % 2)
+        line = bytearray((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, len(nibbles), 2))
         line += bytes(stride - len(line))
         bits += line
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0,
-                       len(bits), 2835, 2835, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(bits), 0, 0,
-                       14 + len(info))
-    return head + info + bytes(bits)
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0,
+                       len(bits), 2835, 2835, len(palette), len(palette))
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(colours) + len(bits), 0, 0,
+                       14 + len(info) + len(colours))
+    return head + info + colours + bytes(bits)
 
 
 def main(argv):

@@ -46,11 +46,14 @@ def around(r: Rect, margin: int) -> Rect:
 
 @contextlib.contextmanager
 def scene(name: str, settings: dict | None = None, hotkeys: bool = True, apps: bool = True,
-          layout: str = "single"):
-    """A scenario with Zorvane started on it (and the fixture's windows behind it)."""
+          layout: str = "single", files: dict | None = None):
+    """A scenario with Zorvane started on it (and the fixture's windows behind it), with `files`
+    (name: sections) in its settings folder."""
     with harness.Scenario(layout, name=f"screenshot-{name}") as sc:
         if hotkeys:
             sc.write_ini(HOTKEYS, sc.settings_dir() / "Zorvane.set")
+        for file, sections in (files or {}).items():
+            sc.write_ini(sections, sc.settings_dir() / file)
         if apps:
             for title, rect, path in APPS:
                 exe = sc.linux_path("C:\\" + path)
@@ -129,8 +132,22 @@ def shortcuts() -> None:
         save(sc, "shortcuts.png", around(win.rect, 1))
 
 
+def programs() -> None:
+    (quarry_title, _, _), (_, _, sketchbook) = APPS
+    # One rule from before; the other added as a user would, from the picker.
+    rules = {"Options": {"AnyFullScreen": 0}, "Program1": {"Exe": "C:\\" + sketchbook, "Hold": "Monitor", "On": 0}}
+    with scene("programs", files={"Programs.ini": rules}) as sc:
+        z.menu(sc, z.PROGRAMS)
+        win = sc.wait_window("ZorvanePrograms", "Zorvane - Programs")
+        z.click_control(sc, "ZorvanePrograms", "Add running program")
+        z.pick_card(sc, quarry_title)
+        sc.mouse_move_win(win.rect.right + 40, win.rect.top)
+        z.settle(sc)
+        save(sc, "programs.png", around(win.rect, 1))
+
+
 SHOTS = {"menu": tray_menu, "dialog": lock_area_dialog, "picker": picker, "grab": grab, "blur": blur,
-         "shortcuts": shortcuts}
+         "shortcuts": shortcuts, "programs": programs}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or SHOTS:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the real Zorvane.exe under Wine into docs/screenshots/ (a rerun
-# refreshes them). Names picture only some: menu, dialog, picker, grab, blur, shortcuts.
+# refreshes them). Names picture only some: menu, dialog, picker, grab, blur, shortcuts, programs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

@@ -20,6 +20,7 @@
 #include "core/platform.h"
 #include "core/pointer_clip.h"
 #include "core/program_rules.h"
+#include "core/programs_form.h"
 #include "core/shortcut_text.h"
 #include "core/tray_form.h"
 #include "core/ui.h"
@@ -155,6 +156,7 @@ public:
     AboutForm about{*this};
     DetailForm detail{*this};
     OurAppsForm ourApps{*this};
+    ProgramsForm programs{*this};
 
     // Creates every window in order and runs their creation handlers.
     void CreateWindows();

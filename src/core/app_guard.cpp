@@ -33,6 +33,12 @@ template bool App::Guard(PickerForm&, void (PickerForm::*)());
 template bool App::Guard(PickerForm&, void (PickerForm::*)(int), int);
 template bool App::Guard(PickerForm&, void (PickerForm::*)(char), char);
 template bool App::Guard(PickerForm&, void (PickerForm::*)(int, CardPart), int, CardPart);
+template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)());
+template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(uint16_t), uint16_t);
+template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(std::size_t), std::size_t);
+template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(int), int);
+template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(bool), bool);
+template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(std::optional<std::size_t>), std::optional<std::size_t>);
 template bool App::Guard(TrayForm&, void (TrayForm::*)());
 template bool App::Guard(TrayForm&, void (TrayForm::*)(bool), bool);
 

@@ -53,16 +53,15 @@ int32_t OurAppsForm::FormResize(int32_t width) {
 }
 
 void OurAppsForm::Scroll(int32_t delta) {
-    int32_t bottom = std::max(0, ScrollRange() - ViewHeight);
-    int32_t pos = std::clamp(ScrollPos + delta, 0, bottom);
+    int32_t pos = ScrollPosition(ScrollPos + delta, ScrollRange(), ViewHeight);
     if (pos == ScrollPos) return;
     ScrollPos = pos;
     app_.ui.refresh(WindowId::OurApps);
 }
 
-void OurAppsForm::FormMouseWheelUp() { Scroll(-kCatalogueWheelStep); }
+void OurAppsForm::FormMouseWheelUp() { Scroll(-kWheelStep); }
 
-void OurAppsForm::FormMouseWheelDown() { Scroll(kCatalogueWheelStep); }
+void OurAppsForm::FormMouseWheelDown() { Scroll(kWheelStep); }
 
 void OurAppsForm::ScrollTo(int32_t position) { Scroll(position - ScrollPos); }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/catalogue.h"
+#include "core/scrolling.h"
 
 namespace zorvane {
 
@@ -17,7 +18,6 @@ inline constexpr int32_t kOurAppsHeight = 645;
 inline constexpr int32_t kOurAppsMaxWidth = 800;
 inline constexpr int32_t kOurAppsStrip = 41;  // header and footer
 inline constexpr int32_t kCataloguePanelHeight = 209;
-inline constexpr int32_t kCatalogueWheelStep = 8;
 
 // One entry panel p1..p9 as the window shows it; captions in UTF-8.
 struct CataloguePanel {

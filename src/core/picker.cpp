@@ -228,7 +228,7 @@ void PickerForm::XiButton1Click() { RequestClose(kModalOk); }
 void PickerForm::CloseBox() { RequestClose(kModalCancel); }
 
 void PickerForm::Scroll(int32_t delta) {
-    ScrollPos = std::clamp(ScrollPos + delta, 0, ScrollRange());
+    ScrollPos = ScrollPosition(ScrollPos + delta, VisibleCards() * kCardHeight, kListAreaHeight);
     host_.refreshPicker();
 }
 

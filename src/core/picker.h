@@ -9,6 +9,7 @@
 
 #include "core/geometry.h"
 #include "core/platform.h"
+#include "core/scrolling.h"
 #include "core/ui.h"
 #include "core/window_list.h"
 
@@ -23,7 +24,6 @@ inline constexpr int32_t kPickerClientWidth = 745;
 inline constexpr int32_t kPickerClientHeight = 487;
 inline constexpr int32_t kCardHeight = 70;
 inline constexpr int32_t kListAreaHeight = 414;
-inline constexpr int32_t kWheelStep = 8;
 inline constexpr int kHighlightMs = 1000;
 inline constexpr char kEscKey = 27;
 

@@ -31,8 +31,8 @@ Hold PointerHolder::decide(const OwnLocks& own) {
     return hold;
 }
 
-// A query that throws ends the judgement where the tick or the report ran it (their guards),
-// as for the lock: the next tick judges afresh.
+// The queries are the platform's, which throw nothing: a window that went away meanwhile just
+// answers nothing, and the next tick judges afresh.
 std::optional<RuleHoldNow> PointerHolder::frontHold() {
     WindowHandle front = windows_.foregroundWindow();
     if (!front) return std::nullopt;

@@ -203,6 +203,8 @@ void TrayForm::aBOUT1Click() {
 
 void TrayForm::OurApps1Click() { app_.ui.show(WindowId::OurApps); }
 
+void TrayForm::Programs1Click() { app_.programs.Show(); }
+
 void TrayForm::LockKurzorClick() {
     LockState& s = app_.state;
     EndFreeMove();

@@ -68,6 +68,7 @@ public:
     void aBOUT1Click();
     void Shortcuts1Click();
     void OurApps1Click();
+    void Programs1Click();
 
     void LockKurzorClick();
     void Setcursorarea1Click();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,7 +7,7 @@
 
 namespace zorvane {
 
-// The eleven windows, in the order start-up creates them.
+// The windows, in the order start-up creates them.
 enum class WindowId {
     StartForm,     // hidden tray form
     Main,          // lock-area dialog
@@ -19,11 +20,12 @@ enum class WindowId {
     RisiOkno,      // highlight frame
     OurApps,       // catalogue
     Trans,         // overlay
+    Programs,      // the programs held by themselves
 };
 inline constexpr WindowId kCreationOrder[] = {
     WindowId::StartForm, WindowId::Main,  WindowId::Grab,     WindowId::Hot,
     WindowId::SelectWindow, WindowId::About, WindowId::Detail, WindowId::Close,
-    WindowId::RisiOkno,  WindowId::OurApps, WindowId::Trans,
+    WindowId::RisiOkno,  WindowId::OurApps, WindowId::Trans,   WindowId::Programs,
 };
 
 // Modal results as the dialogs report them.
@@ -71,6 +73,9 @@ public:
     // window's picture (the highlight window's).
     virtual void captureDesktop(WindowId w) = 0;
     virtual UnlockHintAnswer showUnlockHint(const UnlockHintLayout& layout) = 0;
+    // The system's open-file dialog for one program (.exe); the chosen file's full path, or
+    // nothing when the user cancels.
+    virtual std::optional<std::string> chooseProgramFile() = 0;
     // The standard error box.
     virtual void errorBox(const std::string& text) = 0;
     // Topmost error message box owned by the tray form.

@@ -36,35 +36,6 @@ constexpr void (OurAppsForm::*kMoreHandlers[kCatalogueEntryCount])() = {
 
 }  // namespace
 
-// The borderless white scroll box between header and footer.
-class OurAppsWindow::EntryList : public Window {
-public:
-    explicit EntryList(OurAppsWindow& owner) : owner_(owner) {
-        Register(kListClass, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        Create(0, kListClass, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPCHILDREN, 0, 0, 0, 0, owner.hwnd());
-    }
-
-protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
-        OurAppsForm& m = owner_.app_.ourApps;
-        switch (msg) {
-            case WM_SIZE:
-                owner_.app_.Guard(m, &OurAppsForm::SetViewHeight, owner_.layout(HIWORD(lp)));
-                owner_.Refresh();
-                return 0;
-            case WM_VSCROLL:
-                if (std::optional<int> pos = VerticalScrollTarget(hwnd(), wp, owner_.px(kCatalogueWheelStep)))
-                    owner_.app_.Guard(m, &OurAppsForm::ScrollTo, owner_.layout(*pos));
-                return 0;
-            default:
-                return Default(msg, wp, lp);
-        }
-    }
-
-private:
-    OurAppsWindow& owner_;
-};
-
 // One entry: its name, its description and "MORE", with a fading line along its bottom.
 class OurAppsWindow::EntryPanel : public Window {
 public:
@@ -149,7 +120,13 @@ OurAppsWindow::OurAppsWindow(App& app, HWND owner) : app_(app) {
     headerBrush_.reset(CreateSolidBrush(kHeader));
     footerBrush_.reset(CreateSolidBrush(kFooter));
 
-    list_ = std::make_unique<EntryList>(*this);
+    // The borderless white scroll box between header and footer.
+    list_ = std::make_unique<ScrollBox>(kListClass, hwnd(), WS_VISIBLE, RECT{});
+    list_->onResize = [this](int32_t height) {
+        app_.Guard(app_.ourApps, &OurAppsForm::SetViewHeight, height);
+        Refresh();
+    };
+    list_->onScroll = [this](int32_t position) { app_.Guard(app_.ourApps, &OurAppsForm::ScrollTo, position); };
     for (int i = 0; i < kCatalogueEntryCount; ++i) panels_[i] = std::make_unique<EntryPanel>(*this, i + 1);
     close_ = CreateFlatButton(hwnd(), kCloseButton, L"Close", RECT{0, 0, px(kCloseWidth), px(kCloseHeight)});
     SendMessageW(close_, WM_SETFONT, reinterpret_cast<WPARAM>(closeFont_.get()), FALSE);
@@ -177,13 +154,7 @@ void OurAppsWindow::Refresh() {
     HWND list = list_->hwnd();
     RECT area;
     GetClientRect(list, &area);
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMax = std::max(0, px(m.ScrollRange()) - 1);
-    si.nPage = static_cast<UINT>(area.bottom);
-    si.nPos = px(m.ScrollPos);
-    SetScrollInfo(list, SB_VERT, &si, TRUE);
+    list_->ShowScroll(px(m.ScrollRange()), area.bottom, px(m.ScrollPos));
     GetClientRect(list, &area);  // the scroll bar may have come or gone
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
         EntryPanel& panel = *panels_[i];
@@ -214,9 +185,9 @@ void OurAppsWindow::Arrange() {
 }
 
 void OurAppsWindow::Wheel(int delta) {
-    int notches = wheel_.Take(delta);
-    for (; notches > 0; --notches) app_.Guard(app_.ourApps, &OurAppsForm::FormMouseWheelUp);
-    for (; notches < 0; ++notches) app_.Guard(app_.ourApps, &OurAppsForm::FormMouseWheelDown);
+    wheel_.Turn(
+        delta, [&] { app_.Guard(app_.ourApps, &OurAppsForm::FormMouseWheelUp); },
+        [&] { app_.Guard(app_.ourApps, &OurAppsForm::FormMouseWheelDown); });
 }
 
 void OurAppsWindow::Paint(HDC dc, const RECT&) {

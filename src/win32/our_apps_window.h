@@ -32,7 +32,6 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    class EntryList;
     class EntryPanel;
 
     int px(int v) const { return Scale(dpi_, Dip{v}); }
@@ -46,7 +45,7 @@ private:
     WheelNotches wheel_;
     UniqueFont headerFont_, nameFont_, descriptionFont_, moreFont_, closeFont_;
     UniqueBrush headerBrush_, footerBrush_;
-    std::unique_ptr<EntryList> list_;
+    std::unique_ptr<ScrollBox> list_;
     std::array<std::unique_ptr<EntryPanel>, kCatalogueEntryCount> panels_;
     HWND close_ = nullptr;
 };

@@ -34,30 +34,6 @@ constexpr wchar_t kCardClass[] = L"ZorvanePickerCard";
 
 }  // namespace
 
-// The white scroll box that holds the cards.
-class PickerWindow::ListArea : public Window {
-public:
-    ListArea(PickerWindow& picker, const RECT& r) : picker_(picker) {
-        Register(kListClass, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        Create(0, kListClass, L"", WS_CHILD | WS_VSCROLL | WS_CLIPCHILDREN, r.left, r.top, r.right - r.left,
-               r.bottom - r.top, picker.hwnd());
-    }
-
-protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
-        if (msg != WM_VSCROLL) return Default(msg, wp, lp);
-        std::optional<int> pos = VerticalScrollTarget(hwnd(), wp, picker_.px(kWheelStep));
-        if (!pos) return 0;
-        // The model keeps the position in layout pixels.
-        int32_t layout = MulDiv(*pos, 96, picker_.dpi_);
-        picker_.app_.Guard(picker_.app_.picker, &PickerForm::ScrollTo, layout);
-        return 0;
-    }
-
-private:
-    PickerWindow& picker_;
-};
-
 // One window card: icon, title, path and state line, and the two small buttons.
 class PickerWindow::Card : public Window {
 public:
@@ -179,7 +155,10 @@ PickerWindow::PickerWindow(App& app, HWND owner) : app_(app) {
     // The model centres the picker by its outer size.
     app_.picker.SetFrame(Extent{w - kPickerClientWidth, h - kPickerClientHeight});
 
-    list_ = std::make_unique<ListArea>(*this, RECT{px(1), px(kTitleStrip), px(1 + 743), px(kTitleStrip + kListAreaHeight)});
+    // The white scroll box that holds the cards.
+    list_ = std::make_unique<ScrollBox>(kListClass, hwnd(), 0,
+                                        RECT{px(1), px(kTitleStrip), px(1 + 743), px(kTitleStrip + kListAreaHeight)});
+    list_->onScroll = [this](int32_t position) { app_.Guard(app_.picker, &PickerForm::ScrollTo, position); };
     int barTop = kPickerClientHeight - kBottomBar;
     close_ = CreateFlatButton(hwnd(), kCloseButton, L"Close", RECT{px(656), px(barTop + 7), px(656 + 75), px(barTop + 7 + 25)});
     SendMessageW(close_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -220,13 +199,7 @@ void PickerWindow::Refresh() {
         return;
     }
     // Up to five cards fit and the bar stays away; a sixth brings it.
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMax = std::max(0, px(m.VisibleCards() * kCardHeight) - 1);
-    si.nPage = static_cast<UINT>(px(kListAreaHeight));
-    si.nPos = px(m.ScrollPos);
-    SetScrollInfo(list_->hwnd(), SB_VERT, &si, TRUE);
+    list_->ShowScroll(px(m.VisibleCards() * kCardHeight), px(kListAreaHeight), px(m.ScrollPos));
     RebuildCards();
     PlaceCards();
     ShowWindow(list_->hwnd(), SW_SHOWNA);
@@ -282,9 +255,9 @@ void PickerWindow::CardButton(int number, bool highlight) {
 }
 
 void PickerWindow::Wheel(int delta) {
-    int notches = wheel_.Take(delta);
-    for (; notches > 0; --notches) app_.Guard(app_.picker, &PickerForm::FormMouseWheelUp);
-    for (; notches < 0; ++notches) app_.Guard(app_.picker, &PickerForm::FormMouseWheelDown);
+    wheel_.Turn(
+        delta, [&] { app_.Guard(app_.picker, &PickerForm::FormMouseWheelUp); },
+        [&] { app_.Guard(app_.picker, &PickerForm::FormMouseWheelDown); });
 }
 
 void PickerWindow::Paint(HDC dc, const RECT&) {

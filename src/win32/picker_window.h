@@ -33,7 +33,6 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    class ListArea;
     class Card;
 
     int px(int v) const { return Scale(dpi_, Dip{v}); }
@@ -48,7 +47,7 @@ private:
     WheelNotches wheel_;
     UniqueFont font_, boldFont_;
     UniqueBrush panelBrush_, pageBrush_, silverBrush_;
-    std::unique_ptr<ListArea> list_;
+    std::unique_ptr<ScrollBox> list_;
     std::vector<std::unique_ptr<Card>> cards_;
     UniqueWindow tooltip_;  // the titles' tooltips; made again with every new set of cards
     HWND close_ = nullptr;

@@ -32,6 +32,7 @@ enum Command : int {
     kaBOUT1,
     kN1,
     kClose1,
+    kPrograms1,
 };
 
 // The menu skin.
@@ -52,6 +53,7 @@ constexpr MenuEntry kMenu[] = {
     {kSelectareaLock1, L"Select area and Lock "},
     {kLockKurzor, L"Lock / Unlock cursor "},
     {kSetcursorarea1, L"Settings"},
+    {kPrograms1, L"Programs"},
     {kShortcuts1, L"Shortcuts"},
     {kSelectArea, L"Mark Selected area"},
     {kxBlur, L"Blur Unselected area"},
@@ -167,6 +169,7 @@ void TrayWindow::RunCommand(int id) {
         case kaBOUT1: app_.Guard(t, &TrayForm::aBOUT1Click); break;
         case kShortcuts1: app_.Guard(t, &TrayForm::Shortcuts1Click); break;
         case kOurApps1: app_.Guard(t, &TrayForm::OurApps1Click); break;
+        case kPrograms1: app_.Guard(t, &TrayForm::Programs1Click); break;
         case kClose1: app_.Guard(t, &TrayForm::Close1Click); break;
         default: break;  // windows of later features
     }

@@ -1,6 +1,9 @@
 #include "ui_win.h"
 
+#include <commdlg.h>
+
 #include "hint_dialog.h"
+#include "system_functions.h"
 #include "text.h"
 #include "widgets.h"
 
@@ -10,6 +13,7 @@ WinUi::~WinUi() { DestroyWindows(); }
 
 void WinUi::DestroyWindows() {
     // Last created, first gone: a window may still use the ones made before it.
+    programs_.reset();
     trans_.reset();
     ourApps_.reset();
     highlight_.reset();
@@ -56,6 +60,7 @@ void WinUi::construct(WindowId w) {
         case WindowId::RisiOkno: highlight_ = std::make_unique<HighlightWindow>(*app_, tray); break;
         case WindowId::OurApps: ourApps_ = std::make_unique<OurAppsWindow>(*app_, tray); break;
         case WindowId::Trans: trans_ = std::make_unique<OverlayWindow>(*app_); break;
+        case WindowId::Programs: programs_ = std::make_unique<ProgramsWindow>(*app_, tray); break;
         default: break;
     }
 }
@@ -73,6 +78,7 @@ HWND WinUi::hwndOf(WindowId w) const {
         case WindowId::RisiOkno: return highlight_ ? highlight_->hwnd() : nullptr;
         case WindowId::OurApps: return ourApps_ ? ourApps_->hwnd() : nullptr;
         case WindowId::Trans: return trans_ ? trans_->hwnd() : nullptr;
+        case WindowId::Programs: return programs_ ? programs_->hwnd() : nullptr;
         default: return nullptr;
     }
 }
@@ -94,6 +100,10 @@ void WinUi::show(WindowId w) {
     }
     if (w == WindowId::OurApps && ourApps_) {
         ourApps_->Show();
+        return;
+    }
+    if (w == WindowId::Programs && programs_) {
+        programs_->Show();
         return;
     }
     if (w == WindowId::Trans && trans_) trans_->Update();
@@ -141,6 +151,7 @@ void WinUi::refresh(WindowId w) {
     if (w == WindowId::Detail && detail_) detail_->Refresh();
     if (w == WindowId::About && about_) about_->Refresh();
     if (w == WindowId::OurApps && ourApps_) ourApps_->Refresh();
+    if (w == WindowId::Programs && programs_) programs_->Refresh();
 }
 
 int WinUi::showModal(WindowId w) {
@@ -160,6 +171,28 @@ void WinUi::captureDesktop(WindowId w) {
 UnlockHintAnswer WinUi::showUnlockHint(const UnlockHintLayout& layout) {
     UseCommonControls();
     return RunUnlockHint(layout, hwndOf(WindowId::StartForm));
+}
+
+std::optional<std::string> WinUi::chooseProgramFile() {
+    static const auto open = SystemProc<BOOL(WINAPI*)(LPOPENFILENAMEW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!open) return std::nullopt;
+    // As for the print dialog: the system's copy of the themed controls' helper, never one
+    // beside the exe.
+    static const bool themeDllLoaded = SystemProc(L"msimg32.dll", "AlphaBlend") != nullptr;
+    (void)themeDllLoaded;
+    std::wstring file(32768, L'\0');  // the longest path the system has
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    const bool fromPrograms = programs_ && IsWindowVisible(programs_->hwnd());
+    dialog.hwndOwner = fromPrograms ? programs_->hwnd() : hwndOf(WindowId::StartForm);
+    dialog.lpstrFilter = L"Programs (*.exe)\0*.exe\0";
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrDefExt = L"exe";
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
+    if (!open(&dialog)) return std::nullopt;
+    file.resize(static_cast<std::size_t>(lstrlenW(file.c_str())));
+    return Narrow(file);
 }
 
 void WinUi::errorBox(const std::string& text) {

@@ -12,6 +12,7 @@
 #include "our_apps_window.h"
 #include "overlay_windows.h"
 #include "picker_window.h"
+#include "programs_window.h"
 #include "tray_window.h"
 
 namespace zorvane::win {
@@ -37,14 +38,19 @@ public:
     int showModal(WindowId w) override;
     void captureDesktop(WindowId w) override;
     UnlockHintAnswer showUnlockHint(const UnlockHintLayout& layout) override;
+    std::optional<std::string> chooseProgramFile() override;
     void errorBox(const std::string& text) override;
     void messageBox(const std::string& text, const std::string& caption) override;
     void processMessages() override;
     void setTrayTooltip(const std::string& text) override;
     void setTrayEnabled(bool on) override;
 
-    // The dialog whose keyboard navigation the message loop serves.
-    HWND dialog() const { return main_ ? main_->hwnd() : nullptr; }
+    // The window whose keyboard navigation (Tab, Esc) the message loop serves: the Programs
+    // window while it is the active one, otherwise the lock-area dialog.
+    HWND dialog() const {
+        if (programs_ && GetActiveWindow() == programs_->hwnd()) return programs_->hwnd();
+        return main_ ? main_->hwnd() : nullptr;
+    }
 
 private:
     HWND hwndOf(WindowId w) const;
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<HighlightWindow> highlight_;
     std::unique_ptr<OurAppsWindow> ourApps_;
     std::unique_ptr<OverlayWindow> trans_;
+    std::unique_ptr<ProgramsWindow> programs_;
 };
 
 }  // namespace zorvane::win

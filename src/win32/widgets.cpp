@@ -7,6 +7,7 @@
 #include <string>
 
 #include "handles.h"
+#include "core/scrolling.h"
 #include "resource.h"
 #include "window.h"
 
@@ -276,17 +277,28 @@ HWND CreateControl(const wchar_t* cls, Kind kind, DWORD style, HWND parent, int 
 
 }  // namespace
 
+namespace {
+HMODULE CommonControlsModule() {
+    // By name, not by path: the manifest redirects the name to the version-6 controls.
+    static const HMODULE library = LoadLibraryW(L"comctl32.dll");
+    return library;
+}
+}  // namespace
+
 void UseCommonControls() {
     static const bool loaded = [] {
-        // By name, not by path: the manifest redirects the name to the version-6 controls.
-        HMODULE library = LoadLibraryW(L"comctl32.dll");
         using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        auto init = library ? reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")))
-                            : nullptr;
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS};
+        auto init = reinterpret_cast<Init>(reinterpret_cast<void*>(CommonControlsProc("InitCommonControlsEx")));
+        INITCOMMONCONTROLSEX icc{sizeof icc,
+                                 ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS | ICC_LISTVIEW_CLASSES};
         return init && init(&icc);
     }();
     (void)loaded;
+}
+
+FARPROC CommonControlsProc(const char* name) {
+    HMODULE library = CommonControlsModule();
+    return library ? GetProcAddress(library, name) : nullptr;
 }
 
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r) {
@@ -354,6 +366,37 @@ LRESULT WhiteOnPanel(WPARAM dc, HBRUSH panel) {
     SetTextColor(reinterpret_cast<HDC>(dc), colors::kText);
     SetBkColor(reinterpret_cast<HDC>(dc), colors::kPanel);
     return reinterpret_cast<LRESULT>(panel);
+}
+
+ScrollBox::ScrollBox(const wchar_t* className, HWND parent, DWORD style, const RECT& r) {
+    Register(className, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    Create(0, className, L"", WS_CHILD | WS_VSCROLL | WS_CLIPCHILDREN | style, r.left, r.top, r.right - r.left,
+           r.bottom - r.top, parent);
+    dpi_ = DpiOf(hwnd());
+}
+
+void ScrollBox::ShowScroll(int content, int page, int position) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = std::max(0, content - 1);
+    si.nPage = static_cast<UINT>(page);
+    si.nPos = position;
+    SetScrollInfo(hwnd(), SB_VERT, &si, TRUE);
+}
+
+LRESULT ScrollBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_VSCROLL:
+            if (std::optional<int> pos = VerticalScrollTarget(hwnd(), wp, px(kWheelStep)); pos && onScroll)
+                onScroll(layout(*pos));
+            return 0;
+        case WM_SIZE:
+            if (onResize) onResize(layout(HIWORD(lp)));
+            return 0;
+        default:
+            return Default(msg, wp, lp);
+    }
 }
 
 std::optional<int> VerticalScrollTarget(HWND w, WPARAM wp, int line) {

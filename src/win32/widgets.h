@@ -1,10 +1,13 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "handles.h"
+#include "window.h"
 
 namespace zorvane::win {
 
@@ -21,6 +24,8 @@ inline constexpr COLORREF kText = RGB(255, 255, 255);
 // registers their classes, once; called before the first window that has any is built, so a
 // Zorvane that only sits in the tray never maps the library.
 void UseCommonControls();
+// A function of the common controls' library (loaded by the call above); null if it has none.
+FARPROC CommonControlsProc(const char* name);
 
 // Flat push button: no keyboard focus; sends WM_COMMAND (id, BN_CLICKED) to its parent.
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r);
@@ -67,9 +72,42 @@ public:
         rest_ -= notches * WHEEL_DELTA;
         return notches;
     }
+    // Calls `up` once for each whole notch up in `delta`, or `down` for each one down.
+    template <typename Up, typename Down>
+    void Turn(int delta, Up&& up, Down&& down) {
+        int notches = Take(delta);
+        for (; notches > 0; --notches) up();
+        for (; notches < 0; ++notches) down();
+    }
 
 private:
     int rest_ = 0;
+};
+
+// The borderless white box a list of child windows scrolls in, with its vertical scroll bar,
+// for the picker's cards and the catalogue's entries. Positions and heights go to the model in
+// layout pixels (96 DPI); the bar shows them in physical ones.
+class ScrollBox : public Window {
+public:
+    // `style` adds to a child with a vertical scroll bar that clips its children.
+    ScrollBox(const wchar_t* className, HWND parent, DWORD style, const RECT& r);
+
+    // The user moved the bar (a line is one wheel notch): the new position.
+    std::function<void(int32_t)> onScroll;
+    // The box has a new height.
+    std::function<void(int32_t)> onResize;
+
+    // The bar over content `content` high, the box's view `page` high, at `position`; all in
+    // physical pixels.
+    void ShowScroll(int content, int page, int position);
+    int px(int v) const { return Scale(dpi_, Dip{v}); }
+    int layout(int physical) const { return MulDiv(physical, 96, dpi_); }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    int dpi_ = 96;
 };
 
 // "MS Sans Serif" at the given pixel height, for this DPI.

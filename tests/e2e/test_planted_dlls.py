@@ -86,7 +86,7 @@ int __stdcall DllMain(void *self, DWORD reason, void *reserved) {
 EXPORT = ("__declspec(dllexport) int __stdcall {0}(void) "
           "{{ mark_caller(CALLED \".{0}.called\", __builtin_return_address(0)); return 0; }}\n")
 MARKS = r"C:\dll-marks"
-WEBSITE = (9, 0)  # "Visit the Zorvane website" in the tray menu
+WEBSITE = (10, 0)  # "Visit the Zorvane website" in the tray menu
 
 
 def compiler_for(exe: Path) -> tuple[str, str]:

@@ -14,17 +14,18 @@ from harness import PROBE_EXE, HarnessError, Rect, Scenario, _poll
 SELECT_AREA = (0, 0)
 LOCK = (1, 0)
 SETTINGS = (2, 0)
-SHORTCUTS = (3, 0)
-MARK = (4, 0)
-BLUR = (5, 0)
-AUTO_LOCK = (6, 0)
-LOAD_AT_STARTUP = (7, 0)
-MONITOR_DETAILS = (8, 0)
-ABOUT = (10, 0)
-EXIT = (11, 1)
+PROGRAMS = (3, 0)
+SHORTCUTS = (4, 0)
+MARK = (5, 0)
+BLUR = (6, 0)
+AUTO_LOCK = (7, 0)
+LOAD_AT_STARTUP = (8, 0)
+MONITOR_DETAILS = (9, 0)
+ABOUT = (11, 0)
+EXIT = (12, 1)
 # While the catalogue file exists "Apps by Quesmyr" shows, and the items below it move down.
-APPS = (10, 0)
-EXIT_WITH_APPS = (12, 1)
+APPS = (11, 0)
+EXIT_WITH_APPS = (13, 1)
 
 NO_CATALOGUE = "https://localhost:9/oapps/oapps.dat"
 

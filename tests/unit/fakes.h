@@ -505,6 +505,9 @@ public:
     std::function<void(HotForm&)> onShortcuts;
     int shortcutsShown = 0;
     int desktopPictures = 0;
+    // What the user picks in the open-file dialog; nothing: they cancel it.
+    std::optional<std::string> chosenFile;
+    int fileDialogsShown = 0;
     std::function<void()> onProcessMessages;
     int processMessagesCalls = 0;
 
@@ -573,6 +576,10 @@ public:
         lastHint = layout;
         trayEnabledDuringHint = trayEnabled;
         return hintAnswer;
+    }
+    std::optional<std::string> chooseProgramFile() override {
+        ++fileDialogsShown;
+        return chosenFile;
     }
     void errorBox(const std::string& text) override { errors.push_back(text); }
     void messageBox(const std::string& text, const std::string& caption) override {

@@ -260,6 +260,59 @@ int cmdChildren(HWND parent) {
     return 0;
 }
 
+// The rows of a list-view of another process, one line each: whether it is selected, its
+// rectangle and the rectangle of its last column's cell (screen pixels), then its columns' texts.
+// The list's messages carry pointers, so their blocks live in the list's own process.
+int cmdListView(HWND list) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(list, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return 1;
+    constexpr SIZE_T kText = 1024;
+    auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kText * sizeof(wchar_t),
+                                                     MEM_COMMIT, PAGE_READWRITE));
+    if (!remote) {
+        CloseHandle(process);
+        return 1;
+    }
+    auto* remoteText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    auto rectOf = [&](int row, int column) {
+        RECT r{};
+        r.top = column;
+        r.left = LVIR_BOUNDS;
+        WriteProcessMemory(process, remote, &r, sizeof r, nullptr);
+        SendMessageW(list, column ? LVM_GETSUBITEMRECT : LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    for (int row = 0; row < rows; ++row) {
+        bool selected = SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED;
+        std::string line = std::string(selected ? "1" : "0") + " " + rectText(rectOf(row, 0)) + " " +
+                           rectText(rectOf(row, columns - 1));
+        for (int column = 0; column < columns; ++column) {
+            LVITEMW item{};
+            item.iSubItem = column;
+            item.pszText = remoteText;
+            item.cchTextMax = static_cast<int>(kText);
+            WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
+            std::wstring text(kText, L'\0');
+            ReadProcessMemory(process, remoteText, text.data(), kText * sizeof(wchar_t), nullptr);
+            text.resize(std::wcslen(text.c_str()));
+            line += " " + quoted(text);
+        }
+        emit(line);
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return 0;
+}
+
 int cmdLayered(HWND h) {
     if (!IsWindow(h)) return 1;
     const LONG ex = GetWindowLongW(h, GWL_EXSTYLE);
@@ -516,6 +569,7 @@ int Run(int argc, wchar_t** argv) {
     if (cmd == L"broadcast" && argc == 4)
         return cmdBroadcast(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
     if (cmd == L"children" && argc == 3) return cmdChildren(parseHandle(argv[2]));
+    if (cmd == L"listview" && argc == 3) return cmdListView(parseHandle(argv[2]));
     if (cmd == L"layered" && argc == 3) return cmdLayered(parseHandle(argv[2]));
     if (cmd == L"text" && argc == 3) return cmdText(parseHandle(argv[2]));
     if (cmd == L"enabled" && argc == 3) return cmdEnabled(parseHandle(argv[2]));

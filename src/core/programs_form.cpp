@@ -1,0 +1,136 @@
+#include "core/programs_form.h"
+
+#include "core/app.h"
+
+namespace zorvane {
+
+const char* HoldCaption(RuleHold hold) {
+    switch (hold) {
+        case RuleHold::Window: return "Window";
+        case RuleHold::Monitor: return "Its monitor";
+        case RuleHold::Inner: break;
+    }
+    return "Window without title bar and borders";
+}
+
+int HoldChoice(RuleHold hold) {
+    for (int i = 0; i < kHoldChoiceCount; ++i)
+        if (kHoldChoices[i] == hold) return i;
+    return -1;
+}
+
+std::string ProgramFileName(const std::string& path) {
+    std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<ProgramRow> ProgramsForm::Rows() const {
+    std::vector<ProgramRow> rows;
+    for (const ProgramRule& rule : app_.rules.rules())
+        rows.push_back(ProgramRow{ProgramFileName(rule.Exe), rule.Exe, HoldCaption(rule.Hold), rule.On});
+    return rows;
+}
+
+int ProgramsForm::HoldIndex() const {
+    const auto& rules = app_.rules.rules();
+    if (!Selected || *Selected >= rules.size()) return -1;
+    return HoldChoice(rules[*Selected].Hold);
+}
+
+bool ProgramsForm::AnyFullScreen() const { return app_.rules.anyFullScreen(); }
+
+void ProgramsForm::Show() {
+    // A list just opened has its first rule ready for the keyboard; one open already is only
+    // brought forward and made active, as it was left.
+    if (!app_.ui.isVisible(WindowId::Programs) && !Selected && !app_.rules.rules().empty()) Selected = 0;
+    app_.ui.show(WindowId::Programs);
+}
+
+void ProgramsForm::Select(std::optional<std::size_t> row) {
+    if (row && *row >= app_.rules.rules().size()) row.reset();
+    if (row == Selected) return;
+    Selected = row;
+    app_.ui.refresh(WindowId::Programs);
+}
+
+void ProgramsForm::ListKeyDown(uint16_t key) {
+    if (!Selected) return;
+    if (key == kListKeySpace) ToggleOn(*Selected);
+    else if (key == kListKeyDelete) RemoveClick();
+}
+
+void ProgramsForm::ToggleOn(std::size_t row) {
+    const auto& rules = app_.rules.rules();
+    if (row >= rules.size()) return;
+    app_.rules.setOn(row, !rules[row].On);
+    Selected = row;
+    Changed();
+}
+
+void ProgramsForm::AddRunningClick() {
+    PickerForm& picker = app_.picker;
+    // A list of its own, built at this showing: programs may have started since the picker's
+    // last list, and a pick made for the lock-area dialog is not this one.
+    picker.ListBuildPending = true;
+    app_.ui.showModal(WindowId::SelectWindow);
+    if (!picker.WindowPicked || picker.PickedWindow == 0) return;
+    WindowHandle picked = picker.PickedWindow;
+    // Taken here: the lock-area dialog's next showing of the same list must not find it.
+    picker.WindowPicked = false;
+    Add(ProgramPath(app_.windows, picked));
+}
+
+void ProgramsForm::AddFileClick() {
+    if (std::optional<std::string> file = app_.ui.chooseProgramFile()) Add(*file);
+}
+
+void ProgramsForm::Add(const std::string& exe) {
+    if (app_.rules.add(exe)) {
+        Selected = app_.rules.rules().size() - 1;
+        Changed();
+        return;
+    }
+    const auto& rules = app_.rules.rules();
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        if (SameExecutable(rules[i].Exe, exe)) {
+            // Listed already: the user is shown its row rather than a second one.
+            Select(i);
+            return;
+        }
+    }
+    // A window whose process refuses to name its file, or a path the file could not hold.
+    app_.ui.errorBox("This program cannot be added");
+}
+
+void ProgramsForm::RemoveClick() {
+    if (!Selected) return;
+    std::size_t row = *Selected;
+    app_.rules.remove(row);
+    // The row that takes its place is selected, or the new last one.
+    std::size_t left = app_.rules.rules().size();
+    if (left == 0) Selected.reset();
+    else Selected = row < left ? row : left - 1;
+    Changed();
+}
+
+void ProgramsForm::HoldChange(int choice) {
+    if (!Selected || choice < 0 || choice >= kHoldChoiceCount) return;
+    if (HoldIndex() == choice) return;
+    app_.rules.setHold(*Selected, kHoldChoices[choice]);
+    Changed();
+}
+
+void ProgramsForm::AnyFullScreenClick(bool on) {
+    if (on == app_.rules.anyFullScreen()) return;
+    app_.rules.setAnyFullScreen(on);
+    Changed();
+}
+
+void ProgramsForm::CloseClick() { app_.ui.hide(WindowId::Programs); }
+
+void ProgramsForm::Changed() {
+    app_.ui.refresh(WindowId::Programs);
+    if (onRulesChanged) onRulesChanged();
+}
+
+}  // namespace zorvane
