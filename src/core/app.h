@@ -124,7 +124,11 @@ public:
           keyNames(keyNames),
           printer(printer),
           clock(clock),
-          http(http) {}
+          http(http) {
+        // A change in the Programs window is judged at once: a rule added for the program in
+        // front holds it now, one turned off lets it go now.
+        programs.onRulesChanged = [this] { tray.RulesChanged(); };
+    }
 
     Desktop& desktop;
     WindowSystem& windows;

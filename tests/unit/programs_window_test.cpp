@@ -33,7 +33,10 @@ protected:
         h.windows.add(kQuarry, "Quarry").exePath = kQuarryExe;
         h.windows.add(kSketch, "Sketchbook").exePath = kSketchExe;
         h.start();
-        form.onRulesChanged = [this] { ++changes; };
+        form.onRulesChanged = [this, holds = form.onRulesChanged] {
+            ++changes;
+            holds();
+        };
     }
 
     std::string rulesPath() const { return h.settingsFolder() + "/Programs.ini"; }
@@ -246,6 +249,19 @@ TEST_F(ProgramsWindowTest, KeyboardSpaceTurnsTheSelectedRuleOffAndOnDeleteRemove
     user([&] { form.ListKeyDown(kListKeySpace); });
     EXPECT_EQ(changes, 8);
     EXPECT_EQ(file(), "[Options]\r\nAnyFullScreen=0\r\n");
+}
+
+TEST_F(ProgramsWindowTest, AChangeHereHoldsOrFreesTheProgramInFrontAtOnce) {
+    h.windows.foreground = kQuarry;
+    const Rect inside = ClientOf(h.windows.window(kQuarry).rect);
+    ASSERT_TRUE(addFile(kQuarryExe));
+    EXPECT_EQ(h.desktop.clip, inside);
+    user([&] { form.ToggleOn(0); });
+    EXPECT_FALSE(h.desktop.clip);
+    user([&] { form.ToggleOn(0); });
+    EXPECT_EQ(h.desktop.clip, inside);
+    user([&] { form.RemoveClick(); });
+    EXPECT_FALSE(h.desktop.clip);
 }
 
 TEST_F(ProgramsWindowTest, MouseClickOnARowsOnCellAndRemoveButton) {
