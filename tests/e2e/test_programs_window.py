@@ -97,7 +97,7 @@ def choose_hold_by_mouse(sc: harness.Scenario, index: int) -> None:
 
 def test_by_mouse_add_running_program_hold_off_remove_and_read_back_after_a_restart(scenario):
     sc = scenario
-    run_program(sc, QUARRY, "Quarry - Level 3", Rect(120, 90, 760, 560))
+    quarry = run_program(sc, QUARRY, "Quarry - Level 3", Rect(120, 90, 760, 560))
     proc = z.start(sc)
     open_programs(sc)
     c = controls(sc)
@@ -139,6 +139,12 @@ def test_by_mouse_add_running_program_hold_off_remove_and_read_back_after_a_rest
     wait_rules(sc, [(QUARRY, "Inner", "1")])
     click(sc, CLOSE)
     sc.wait_gone(PROGRAMS_CLASS)
+    # The rule holds from the moment it is listed: Quarry in front is held by its inside.
+    quarry.command("front 0")
+    z.wait_clip(sc, sc.client_rect(sc.wait_window(title="Quarry - Level 3").hwnd))
+    # Minimised, it lets the pointer go to the tray for "Exit".
+    quarry.command("minimize 0")
+    z.wait_unclipped(sc)
     z.restart(sc, proc)
     open_programs(sc)
     wait_rows(sc, [["Quarry.exe", QUARRY, INNER, "On"]], selected=0)
