@@ -15,31 +15,12 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "clip_wait.h"
+
+using bench::Now;
+using bench::WaitForClip;
+
 namespace {
-
-bool Same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double WaitForClip(HWND window, double start, DWORD timeoutMs) {
-    RECT want{}, clip{};
-    for (;;) {
-        if (GetWindowRect(window, &want) && GetClipCursor(&clip) && Same(want, clip)) return Now() - start;
-        if (Now() - start > timeoutMs) return -1;
-        Sleep(1);
-    }
-}
 
 HWND ParseWindow(const wchar_t* text) {
     return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(text, nullptr, 16)));

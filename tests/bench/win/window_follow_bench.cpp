@@ -15,34 +15,10 @@
 #include <cstdio>
 #include <cwchar>
 
-namespace {
+#include "clip_wait.h"
 
-bool Same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Milliseconds from `start` until the clip equals the window's rectangle; negative on a timeout.
-double WaitForClip(HWND window, double start, DWORD timeoutMs) {
-    RECT want{}, clip{};
-    for (;;) {
-        if (GetWindowRect(window, &want) && GetClipCursor(&clip) && Same(want, clip)) return Now() - start;
-        if (Now() - start > timeoutMs) return -1;
-        Sleep(1);
-    }
-}
-
-}  // namespace
+using bench::Now;
+using bench::WaitForClip;
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
