@@ -104,7 +104,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    // However the loop ended, the pointer is free afterwards.
-    ClipCursor(nullptr);
+    // However the loop ended, the pointer is free of our clip afterwards; a game's own stays.
+    app.clip.release();
     return 0;
 }

@@ -114,8 +114,8 @@ def test_a_games_own_clip_inside_the_area_is_left_alone(scenario):
     sc = scenario
     game = Fixture(sc, [("Game", Rect(350, 250, 850, 650))])
     # No overlay: under Wine hiding a window of ours resets a clip in force, a Wine trait only.
-    z.start(sc, {"Xy": {"x1": AREA.left, "y1": AREA.top, "x2": AREA.right, "y2": AREA.bottom},
-                 "General": {"GoGo": 0}, "Config": {"autostart": 1, "Blur": 0}})
+    proc = z.start(sc, {"Xy": {"x1": AREA.left, "y1": AREA.top, "x2": AREA.right, "y2": AREA.bottom},
+                        "General": {"GoGo": 0}, "Config": {"autostart": 1, "Blur": 0}})
     z.wait_clip(sc, AREA)
     own = Rect(400, 300, 600, 500)  # the game's clip, inside the area, set again and again
     game.command(f"clip 0 {own.left} {own.top} {own.right} {own.bottom}")
@@ -132,6 +132,15 @@ def test_a_games_own_clip_inside_the_area_is_left_alone(scenario):
     z.wait_unclipped(sc)
     z.clip_holds(sc, z.screen_rect(sc))
     assert z.pointer_after_move(sc, 100, 100) == (100, 100)
+
+    # Exit leaves the game's clip alone too (the pointer cannot reach the tray: Exit as the
+    # system's close of the tray window).
+    game.command(f"clip 0 {own.left} {own.top} {own.right} {own.bottom}")
+    z.wait_clip(sc, own)
+    game.command("still 0")
+    sc.probe("close", f"{sc.wait_window('TStartForm', hidden=True).hwnd:x}")
+    assert proc.wait(20) == 0
+    z.clip_holds(sc, own, seconds=1.0)
 
 
 def test_a_window_dragged_by_its_title_bar_is_not_chased(scenario):
