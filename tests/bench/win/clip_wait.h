@@ -2,6 +2,8 @@
 // What the clip benchmarks share: a millisecond clock and the wait for the clip to hold a window.
 #include <windows.h>
 
+#include <cstdio>
+
 namespace bench {
 
 inline bool Same(const RECT& a, const RECT& b) {
@@ -28,6 +30,19 @@ inline double WaitForClip(HWND window, double start, DWORD timeoutMs) {
         if (Now() - start > timeoutMs) return -1;
         Sleep(1);
     }
+}
+
+// Prints one measurement on its own line; on a timeout (`ms` negative) says which `what` (a
+// "move", a "switch") it was instead and returns false.
+inline bool Report(const char* what, int number, double ms, DWORD timeoutMs) {
+    if (ms < 0) {
+        std::fprintf(stderr, "%s %d: the clip did not follow within %lu ms\n", what, number,
+                     static_cast<unsigned long>(timeoutMs));
+        return false;
+    }
+    std::printf("%.2f\n", ms);
+    std::fflush(stdout);
+    return true;
 }
 
 }  // namespace bench

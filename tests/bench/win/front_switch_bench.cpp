@@ -49,14 +49,7 @@ int wmain(int argc, wchar_t** argv) {
         double start = Now();
         if (!SetForegroundWindow(next)) return 1;
         if (announce) NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, next, OBJID_WINDOW, CHILDID_SELF);
-        double ms = WaitForClip(next, start, timeoutMs);
-        if (ms < 0) {
-            std::fprintf(stderr, "switch %d: the clip did not follow within %lu ms\n", i + 1,
-                         static_cast<unsigned long>(timeoutMs));
-            return 1;
-        }
-        std::printf("%.2f\n", ms);
-        std::fflush(stdout);
+        if (!bench::Report("switch", i + 1, WaitForClip(next, start, timeoutMs), timeoutMs)) return 1;
     }
     timeEndPeriod(1);
     return 0;

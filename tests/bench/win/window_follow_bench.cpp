@@ -46,14 +46,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!SetWindowPos(window, nullptr, home.left + 120 * shift, home.top + 90 * shift, 0, 0,
                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
             return 1;
-        double ms = WaitForClip(window, start, timeoutMs);
-        if (ms < 0) {
-            std::fprintf(stderr, "move %d: the clip did not follow within %lu ms\n", i + 1,
-                         static_cast<unsigned long>(timeoutMs));
-            return 1;
-        }
-        std::printf("%.2f\n", ms);
-        std::fflush(stdout);
+        if (!bench::Report("move", i + 1, WaitForClip(window, start, timeoutMs), timeoutMs)) return 1;
     }
     timeEndPeriod(1);
     return 0;
