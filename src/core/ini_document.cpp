@@ -23,15 +23,6 @@ IniDocument ParseIniDocument(std::string_view fileText) {
     return doc;
 }
 
-std::string IniDocumentText(const IniDocument& doc) {
-    std::vector<std::string> lines = doc.preamble;
-    for (const IniSection& section : doc.sections) {
-        lines.push_back(section.header);
-        lines.insert(lines.end(), section.lines.begin(), section.lines.end());
-    }
-    return doc.bom ? std::string(kUtf8Bom) + JoinLines(lines) : JoinLines(lines);
-}
-
 std::optional<IniValue> FindIniValue(const IniSection& section, const std::string& key, ValueText text) {
     for (const std::string& line : section.lines)
         if (auto kl = ParseKeyLine(line); kl && SameIniName(kl->key, key)) return ValueAsRead(kl->value, text);
@@ -51,10 +42,6 @@ std::optional<IniDocument> IniFile::ReadDocument() {
     std::optional<std::string> text = fs_.read(path_);
     if (!text) return std::nullopt;
     return ParseIniDocument(*text);
-}
-
-void IniFile::WriteDocument(const IniDocument& doc) {
-    if (!fs_.replace(path_, IniDocumentText(doc))) throw SettingsWriteError(path_);
 }
 
 }  // namespace zorvane

@@ -54,8 +54,6 @@ struct IniDocument {
 };
 
 IniDocument ParseIniDocument(std::string_view fileText);
-// The file's bytes: CR LF after every line, the mark kept where there was one.
-std::string IniDocumentText(const IniDocument& doc);
 
 // A key's value as a read gives it: blanks at either end gone, cut at kMaxValueLength, one
 // pair of enclosing quotes dropped; `whole` when it was shorter than a read takes.
@@ -102,9 +100,6 @@ public:
     // read (exists() tells which).
     std::optional<IniDocument> ReadDocument();
     bool exists() { return fs_.exists(path_); }
-    // Replaces the whole file with `doc` through the same safe replace as every write.
-    // Throws SettingsWriteError when the system refuses.
-    void WriteDocument(const IniDocument& doc);
 
     const std::string& path() const { return path_; }
 
