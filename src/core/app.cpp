@@ -93,28 +93,6 @@ std::string MakeSettingsDir(const std::string& base, FileSystem& fs, int32_t& di
     return folder + "\\";
 }
 
-void App::CreateWindows() {
-    for (WindowId w : kCreationOrder) {
-        ui.create(w);
-        Guard([&] {
-            switch (w) {
-                case WindowId::StartForm: tray.FormCreate(); break;
-                case WindowId::Main: main.FormCreate(); break;
-                case WindowId::Hot: hot.FormCreate(); break;
-                case WindowId::SelectWindow: picker.FormCreate(); break;
-                case WindowId::RisiOkno: {
-                    Rect screen = VirtualScreen();
-                    highlight.FormCreate(screen.width(), screen.height());
-                    break;
-                }
-                case WindowId::OurApps: ourApps.FormCreate(); break;
-                case WindowId::Trans: trans.FormCreate(); break;
-                default: break;
-            }
-        });
-    }
-}
-
 std::optional<Rect> App::MonitorRect(int index) {
     auto monitors = desktop.monitors();
     if (index < 0 || static_cast<std::size_t>(index) >= monitors.size()) return std::nullopt;

@@ -184,7 +184,9 @@ public:
     }
     // The same for a view's call of a form's handler: the views are built without exception
     // support, so the call, and the catch, happen here in the core. Each form and handler shape
-    // a view uses is instantiated in app_guard.cpp; a missing one fails the link.
+    // a view uses is instantiated in app_guard.cpp; a missing one fails the link. The forms
+    // built without exception support themselves (About, Monitor details, the grab) can pass
+    // none on, so their views call them directly.
     template <typename Form, typename R, typename... Params>
     bool Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<Params>... args);
     // What both come down to: runs `call(context)` and catches.

@@ -1,8 +1,32 @@
-// The views' way into the forms' handlers: every shape of handler a view calls is made here,
-// where exceptions are built in, so what a handler throws never unwinds through a view.
+// Where the core catches what a handler throws: the views' way into the forms' handlers (every
+// shape of handler a view calls is made here, where exceptions are built in, so what a handler
+// throws never unwinds through a view), and the App's own call of the creation handlers. The
+// rest of the App neither throws nor catches.
 #include "core/app.h"
 
 namespace zorvane {
+
+void App::CreateWindows() {
+    for (WindowId w : kCreationOrder) {
+        ui.create(w);
+        Guard([&] {
+            switch (w) {
+                case WindowId::StartForm: tray.FormCreate(); break;
+                case WindowId::Main: main.FormCreate(); break;
+                case WindowId::Hot: hot.FormCreate(); break;
+                case WindowId::SelectWindow: picker.FormCreate(); break;
+                case WindowId::RisiOkno: {
+                    Rect screen = VirtualScreen();
+                    highlight.FormCreate(screen.width(), screen.height());
+                    break;
+                }
+                case WindowId::OurApps: ourApps.FormCreate(); break;
+                case WindowId::Trans: trans.FormCreate(); break;
+                default: break;
+            }
+        });
+    }
+}
 
 bool App::GuardCall(void (*call)(void*), void* context) {
     return Guard([&] { call(context); });
@@ -15,13 +39,7 @@ bool App::Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<
     return GuardCall([](void* context) { (*static_cast<decltype(action)*>(context))(); }, &action);
 }
 
-template bool App::Guard(AboutForm&, void (AboutForm::*)());
 template bool App::Guard(CloseForm&, void (CloseForm::*)());
-template bool App::Guard(DetailForm&, void (DetailForm::*)());
-template bool App::Guard(GrabForm&, void (GrabForm::*)());
-template bool App::Guard(GrabForm&, void (GrabForm::*)(Point), Point);
-template bool App::Guard(GrabForm&, void (GrabForm::*)(Point, const GrabForm::FrameDrawer&), Point,
-                         const GrabForm::FrameDrawer&);
 template bool App::Guard(HighlightForm&, void (HighlightForm::*)());
 template bool App::Guard(HotForm&, void (HotForm::*)());
 template bool App::Guard(HotForm&, void (HotForm::*)(int), int);

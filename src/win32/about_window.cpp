@@ -50,7 +50,7 @@ int AboutWindow::Run() {
     AboutForm& model = app_.about;
     HWND previous = GetForegroundWindow();
     // Each showing places the box and reads the version again; done first, so it never jumps.
-    app_.Guard(model, &AboutForm::FormActivate);
+    model.FormActivate();
     ShowWindow(hwnd(), SW_SHOW);
     SetForegroundWindow(hwnd());
     int result = RunModalLoop(hwnd(), &model.modalResult);
@@ -79,10 +79,10 @@ LRESULT AboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return reinterpret_cast<LRESULT>(panelBrush_.get());
         case WM_COMMAND:
             // Only the button: Enter and Esc close nothing, as it is neither default nor cancel.
-            if (LOWORD(wp) == kClose && HIWORD(wp) == BN_CLICKED) app_.Guard(app_.about, &AboutForm::xig1Click);
+            if (LOWORD(wp) == kClose && HIWORD(wp) == BN_CLICKED) app_.about.xig1Click();
             return 0;
         case WM_CLOSE:
-            app_.Guard(app_.about, &AboutForm::CloseBox);
+            app_.about.CloseBox();
             return 0;
         default:
             return Default(msg, wp, lp);

@@ -50,7 +50,7 @@ DetailWindow::DetailWindow(App& app, HWND owner) : app_(app) {
 }
 
 void DetailWindow::Show() {
-    activation_.Show(hwnd(), [&] { app_.Guard(app_.detail, &DetailForm::FormActivate); });
+    activation_.Show(hwnd(), [&] { app_.detail.FormActivate(); });
 }
 
 void DetailWindow::Refresh() {
@@ -94,14 +94,14 @@ LRESULT DetailWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             SetBkColor(reinterpret_cast<HDC>(wp), RGB(255, 255, 255));
             return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
         case WM_COMMAND:
-            if (LOWORD(wp) == kClose && HIWORD(wp) == BN_CLICKED) app_.Guard(app_.detail, &DetailForm::xig1Click);
+            if (LOWORD(wp) == kClose && HIWORD(wp) == BN_CLICKED) app_.detail.xig1Click();
             return 0;
         case WM_ACTIVATE:
-            if (activation_.Activated(wp, lp)) app_.Guard(app_.detail, &DetailForm::FormActivate);
+            if (activation_.Activated(wp, lp)) app_.detail.FormActivate();
             if (LOWORD(wp) != WA_INACTIVE) SetFocus(memo_);
             return 0;
         case WM_CLOSE:
-            app_.Guard(app_.detail, &DetailForm::CloseBox);
+            app_.detail.CloseBox();
             return 0;
         default:
             return Default(msg, wp, lp);

@@ -41,8 +41,8 @@ int GrabWindow::Run() {
     picture_ = bitmap ? dc.get() : nullptr;
     pictureSize_ = SIZE{capture.width, capture.height};
 
-    app_.Guard(model, &GrabForm::Open);
-    app_.Guard(model, &GrabForm::FormActivate);
+    model.Open();
+    model.FormActivate();
     const Rect& b = model.bounds;
     HWND previous = GetForegroundWindow();
     SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, b.width(), b.height(), SWP_SHOWWINDOW);
@@ -97,29 +97,29 @@ LRESULT GrabWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
-            app_.Guard(model, &GrabForm::MouseDown, point(), drawFrame);
+            model.MouseDown(point(), drawFrame);
             // A drag keeps the mouse until its release, wherever the pointer goes.
             if (model.GrabDragging && GetCapture() != hwnd()) SetCapture(hwnd());
             ShowReadOut();
             return 0;
         case WM_MOUSEMOVE:
-            app_.Guard(model, &GrabForm::MouseMove, point(), drawFrame);
+            model.MouseMove(point(), drawFrame);
             ShowReadOut();
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
-            app_.Guard(model, &GrabForm::MouseUp, point());
+            model.MouseUp(point());
             if (!model.GrabDragging && GetCapture() == hwnd()) ReleaseCapture();
             return 0;
         case WM_KEYDOWN:
-            if (wp == VK_ESCAPE) app_.Guard(model, &GrabForm::Cancel);
+            if (wp == VK_ESCAPE) model.Cancel();
             return 0;
         case WM_COMMAND:  // the dialog manager turns Esc into "Cancel"
-            if (LOWORD(wp) == IDCANCEL) app_.Guard(model, &GrabForm::Cancel);
+            if (LOWORD(wp) == IDCANCEL) model.Cancel();
             return 0;
         case WM_CLOSE:
-            app_.Guard(model, &GrabForm::Cancel);
+            model.Cancel();
             return 0;
         default:
             return Default(msg, wp, lp);
