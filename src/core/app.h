@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/about_form.h"
+#include "core/command_line.h"
 #include "core/detail_form.h"
 #include "core/filesystem.h"
 #include "core/geometry.h"
@@ -190,7 +191,11 @@ public:
     template <typename Form, typename R, typename... Params>
     bool Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<Params>... args);
     // What both come down to: runs `call(context)` and catches.
-    bool GuardCall(void (*call)(void*), void* context);
+    bool GuardCall(void (*call)(void*), void* context) noexcept;
+
+    // What another Zorvane of this user asked for (--lock, --toggle …): done as the menu item
+    // or the hotkey of the same name does it.
+    void Obey(RemoteVerb verb);
 
     // The rectangle of a monitor mode, or nothing when that monitor is not attached.
     std::optional<Rect> MonitorRect(int index);

@@ -1,7 +1,7 @@
 // Where the core catches what a handler throws: the views' way into the forms' handlers (every
 // shape of handler a view calls is made here, where exceptions are built in, so what a handler
-// throws never unwinds through a view), and the App's own call of the creation handlers. The
-// rest of the App neither throws nor catches.
+// throws never unwinds through a view), and the App's own calls of handlers: the creation
+// handlers and the commands of another Zorvane. The rest of the App neither throws nor catches.
 #include "core/app.h"
 
 namespace zorvane {
@@ -28,7 +28,28 @@ void App::CreateWindows() {
     }
 }
 
-bool App::GuardCall(void (*call)(void*), void* context) {
+void App::Obey(RemoteVerb verb) {
+    const bool locked = tray.LockKurzor || tray.MonitorLock;
+    switch (verb) {
+        case RemoteVerb::Lock:
+            if (!locked) tray.LockKurzorClick();
+            break;
+        case RemoteVerb::Unlock:
+            if (locked) tray.LockKurzorClick();
+            break;
+        case RemoteVerb::Toggle: tray.LockKurzorClick(); break;
+        case RemoteVerb::SelectArea: tray.SelectareaLock1Click(); break;
+        case RemoteVerb::LockMonitor:  // as slot 6 does, with a key given to it or none
+            tray.EndFreeMove();
+            hot.fisHotKey6HotKey();
+            break;
+        case RemoteVerb::Exit: tray.Close1Click(); break;
+        case RemoteVerb::Hold: break;  // a launched program's hold comes with its process
+    }
+    tray.WatchTarget();
+}
+
+bool App::GuardCall(void (*call)(void*), void* context) noexcept {
     return Guard([&] { call(context); });
 }
 
@@ -39,6 +60,7 @@ bool App::Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<
     return GuardCall([](void* context) { (*static_cast<decltype(action)*>(context))(); }, &action);
 }
 
+template bool App::Guard(App&, void (App::*)(RemoteVerb), RemoteVerb);
 template bool App::Guard(CloseForm&, void (CloseForm::*)());
 template bool App::Guard(HighlightForm&, void (HighlightForm::*)());
 template bool App::Guard(HotForm&, void (HotForm::*)());
@@ -59,5 +81,7 @@ template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(bool), bool);
 template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(std::optional<std::size_t>), std::optional<std::size_t>);
 template bool App::Guard(TrayForm&, void (TrayForm::*)());
 template bool App::Guard(TrayForm&, void (TrayForm::*)(bool), bool);
+template bool App::Guard(TrayForm&, void (TrayForm::*)(uint32_t), uint32_t);
+template bool App::Guard(TrayForm&, void (TrayForm::*)(uint32_t, RuleHold), uint32_t, RuleHold);
 
 }  // namespace zorvane

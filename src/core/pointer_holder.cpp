@@ -16,10 +16,19 @@ std::string RuleTooltip(std::string_view exePath) {
 }
 
 bool PointerHolder::active() const {
-    if (rules_.anyFullScreen()) return true;
+    if (rules_.anyFullScreen() || !launched_.empty()) return true;
     for (const ProgramRule& rule : rules_.rules())
         if (rule.On) return true;
     return false;
+}
+
+void PointerHolder::launched(uint32_t process, RuleHold hold) {
+    launchEnded(process);
+    launched_.push_back({process, hold});
+}
+
+void PointerHolder::launchEnded(uint32_t process) {
+    std::erase_if(launched_, [&](const Launched& l) { return l.process == process; });
 }
 
 Hold PointerHolder::decide(const OwnLocks& own) {
@@ -48,8 +57,14 @@ std::optional<RuleHoldNow> PointerHolder::frontHold() {
     if (!frame) return std::nullopt;
 
     RuleHoldNow hold{front, program, std::nullopt};
-    if (std::optional<ProgramRule> rule = rules_.match(program)) {
-        switch (rule->Hold) {
+    // A launched program is held as it was asked, whatever the list says of its file.
+    std::optional<RuleHold> how;
+    for (const Launched& l : launched_)
+        if (l.process == windows_.processId(front)) how = l.hold;
+    if (!how)
+        if (std::optional<ProgramRule> rule = rules_.match(program)) how = rule->Hold;
+    if (how) {
+        switch (*how) {
             case RuleHold::Window: hold.rect = frame; break;
             case RuleHold::Inner: {
                 std::optional<Rect> client = desktop_.clientRect(front);

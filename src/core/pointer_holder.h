@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/geometry.h"
 #include "core/platform.h"
@@ -40,7 +41,8 @@ public:
     PointerHolder(WindowSystem& windows, Desktop& desktop, const ProgramRules& rules)
         : windows_(windows), desktop_(desktop), rules_(rules) {}
 
-    // Rules have something to do: a rule is on, or "Any full-screen program" is.
+    // Rules have something to do: a rule is on, "Any full-screen program" is, or a launched
+    // program runs.
     bool active() const;
 
     // Precedence: the manual lock and the pin while on; otherwise a rule whose program is in
@@ -56,6 +58,11 @@ public:
     // to the front.
     void letGo(const std::string& exe) { released_ = exe; }
 
+    // A program started by --launch: its windows are held by `hold` while one is in front, as
+    // a rule would hold them, until it ends. Nothing of it is stored.
+    void launched(uint32_t process, RuleHold hold);
+    void launchEnded(uint32_t process);
+
 private:
     std::string frontProgram(WindowHandle front);
     std::optional<Rect> monitorOf(const Rect& window);
@@ -67,6 +74,11 @@ private:
     const ProgramRules& rules_;
     std::string ownExe_;  // Zorvane's own windows are never held by a rule
     std::string released_;
+    struct Launched {
+        uint32_t process;
+        RuleHold hold;
+    };
+    std::vector<Launched> launched_;
     // The program of the window in front, read once per window: reading it opens the process.
     WindowHandle cachedWindow_ = 0;
     uint32_t cachedProcess_ = 0;

@@ -436,6 +436,16 @@ void TrayForm::LetRuleGo() {
     EndRuleHold(true);
 }
 
+void TrayForm::Launched(uint32_t process, RuleHold hold) {
+    holder_.launched(process, hold);
+    RulesChanged();
+}
+
+void TrayForm::LaunchEnded(uint32_t process) {
+    holder_.launchEnded(process);
+    RulesChanged();
+}
+
 Rect TrayForm::PinRect() const {
     const Point& p = app_.state.PinPoint;
     return Rect{p.x, p.y, p.x + 1, p.y + 1};

@@ -101,6 +101,9 @@ public:
     const std::string& RuleHolder() const { return ruleExe_; }
     // The unlock button while a rule holds: free until that program next comes to the front.
     void LetRuleGo();
+    // A program started by --launch (here or by another Zorvane of this user) runs, or ended.
+    void Launched(uint32_t process, RuleHold hold);
+    void LaunchEnded(uint32_t process);
 
     // The monitor lock ends (when one is on): the tooltip says so and its unlock button goes.
     void EndMonitorLock();

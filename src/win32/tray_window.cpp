@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "handles.h"
+#include "remote_pipe.h"
 #include "resource.h"
 #include "system_functions.h"
 #include "text.h"
@@ -14,6 +15,10 @@ namespace zorvane::win {
 namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
+// A command from another Zorvane of this user (--lock, --toggle …), posted by the pipe's thread.
+constexpr UINT kRemoteMessage = WM_APP + 2;
+// A launched program ended: its process id.
+constexpr UINT kLaunchEnded = WM_APP + 3;
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT kIconId = 1;
 
@@ -73,7 +78,37 @@ const wchar_t* CaptionOf(int id) {
     return nullptr;
 }
 
+struct LaunchWatch {
+    HWND window;
+    HANDLE process;
+    DWORD id;
+};
+
+DWORD WINAPI WatchLaunch(void* parameter) {
+    LaunchWatch watch = *static_cast<LaunchWatch*>(parameter);
+    delete static_cast<LaunchWatch*>(parameter);
+    WaitForSingleObject(watch.process, INFINITE);
+    CloseHandle(watch.process);
+    PostMessageW(watch.window, kLaunchEnded, watch.id, 0);
+    return 0;
+}
+
 }  // namespace
+
+void TrayWindow::WatchLaunched(DWORD process, RuleHold hold, bool exitWithIt) {
+    // Only a program of this user; the process id is all another Zorvane may send.
+    HANDLE handle = RunsAsThisUser(process) ? OpenProcess(SYNCHRONIZE, FALSE, process) : nullptr;
+    if (!handle) return;
+    auto* watch = new LaunchWatch{hwnd(), handle, process};
+    UniqueKernelHandle thread(CreateThread(nullptr, 0, WatchLaunch, watch, 0, nullptr));
+    if (!thread) {
+        CloseHandle(handle);
+        delete watch;
+        return;
+    }
+    if (exitWithIt) exitWith_ = process;
+    app_.Guard(app_.tray, &TrayForm::Launched, static_cast<uint32_t>(process), hold);
+}
 
 TrayWindow::TrayWindow(App& app) : app_(app) {
     Register(kClassName);
@@ -87,6 +122,7 @@ TrayWindow::TrayWindow(App& app) : app_(app) {
     trayIcon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZORVANE), IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     menuFont_.reset(CreateUiFont(DpiOf(hwnd()), 13, false, L"Segoe UI"));
+    ServeRemoteCommands(hwnd(), kRemoteMessage);
     app_.tray.Timer1.onChange = [this](bool on) {
         if (on) {
             SetTimer(hwnd(), kTimer1, static_cast<UINT>(app_.tray.Timer1.interval()), nullptr);
@@ -274,6 +310,18 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         case WM_CLOSE:
             RunCommand(kClose1);
+            return 0;
+        case kRemoteMessage: {
+            const RemoteCommand command = PostedCommand(wp, lp);
+            if (command.verb == RemoteVerb::Hold) WatchLaunched(command.processId, command.hold, false);
+            else app_.Guard(app_, &App::Obey, command.verb);
+            if (app_.tray.exitRequested) PostQuitMessage(0);
+            return 0;
+        }
+        case kLaunchEnded:
+            app_.Guard(app_.tray, &TrayForm::LaunchEnded, static_cast<uint32_t>(wp));
+            // Started by --launch, Zorvane ends with its program.
+            if (wp == exitWith_) RunCommand(kClose1);
             return 0;
         case WM_QUERYENDSESSION:
             app_.Guard(app_.tray, &TrayForm::SessionEnding);

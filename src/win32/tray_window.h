@@ -22,6 +22,9 @@ public:
 
     void SetTooltip(const std::string& text);
     void SetIconEnabled(bool on) { iconEnabled_ = on; }
+    // A program started by --launch runs as `process`: its windows are held by `hold` until it
+    // ends. With `exitWithIt`, Zorvane exits when it ends.
+    void WatchLaunched(DWORD process, RuleHold hold, bool exitWithIt);
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -40,6 +43,7 @@ private:
     bool iconAdded_ = false;
     bool iconEnabled_ = true;
     UINT taskbarCreated_ = 0;
+    DWORD exitWith_ = 0;
     UniqueIcon trayIcon_;
     UniqueFont menuFont_;
     WindowEventHook targetHook_{app_};

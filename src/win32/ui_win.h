@@ -45,6 +45,8 @@ public:
     void setTrayTooltip(const std::string& text) override;
     void setTrayEnabled(bool on) override;
 
+    // The tray window, once created.
+    TrayWindow* tray() const { return tray_.get(); }
     // The window whose keyboard navigation (Tab, Esc) the message loop serves: the Programs
     // window while it is the active one, otherwise the lock-area dialog.
     HWND dialog() const {

@@ -25,12 +25,13 @@ class Fixture:
     Windows does; with `announce_front` the foreground event when brought to the front. With
     `child_of` (a window handle, a class name) its windows are child windows of that class inside
     that window of another program, placed in its client area. A copy already there is started again as one more process, told apart by
-    `instance` for its commands."""
+    `instance` for its commands. With `runner`, that starts it (given the exe and its arguments)
+    in place of the scenario, as another program would."""
 
     def __init__(self, sc: harness.Scenario, windows: list[tuple[str, Rect]], plain: bool = False,
                  name: str | None = None, announce_moves: bool = False, folder: str = "apps",
                  instance: str = "", announce_front: bool = False,
-                 child_of: tuple[int, str] | None = None):
+                 child_of: tuple[int, str] | None = None, runner=None):
         source = TOOLS / ("fixture_windows_plain.exe" if plain else "fixture_windows.exe")
         folder = sc.dir / folder
         folder.mkdir(exist_ok=True)
@@ -43,7 +44,7 @@ class Fixture:
         options = (["--announce-moves"] if announce_moves else []) + (["--announce-front"] if announce_front else [])
         if child_of:
             options += ["--child-of", f"{child_of[0]:x}", child_of[1]]
-        sc.run_exe(self.exe, "--commands", windows_path(self.commands), *options, *args)
+        self.process = (runner or sc.run_exe)(self.exe, "--commands", windows_path(self.commands), *options, *args)
         wanted = sorted(title for title, _ in windows)
 
         def all_open():

@@ -33,9 +33,9 @@ RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 RUN_VALUE = "Quesmyr-Zorvane"
 
 
-def start(sc: Scenario, settings: dict | None = None, hint: bool = False, exe=None):
-    """Starts Zorvane (the build's, or a copy at `exe`) with these settings (the first-use hint
-    silenced unless `hint`) and waits until it sits in the tray."""
+def start(sc: Scenario, settings: dict | None = None, hint: bool = False, exe=None, args=()):
+    """Starts Zorvane (the build's, or a copy at `exe`, with these command-line `args`) with these
+    settings (the first-use hint silenced unless `hint`) and waits until it sits in the tray."""
     settings = {k: dict(v) for k, v in (settings or {}).items()}
     # The scenarios run without a network: unless a test serves a catalogue, the start-up fetch
     # goes to a local port that refuses at once instead of waiting on a name lookup.
@@ -44,7 +44,7 @@ def start(sc: Scenario, settings: dict | None = None, hint: bool = False, exe=No
         settings.setdefault("Display", {})["DisplayOptions"] = 1
     if settings:
         sc.write_ini(settings)
-    proc = sc.start_zorvane(exe=exe)
+    proc = sc.start_zorvane(*args, exe=exe)
     if not hint:
         wait_ready(sc)
     return proc

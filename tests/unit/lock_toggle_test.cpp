@@ -163,5 +163,35 @@ TEST_F(LockToggleTest, UnlockButtonClickWithMarkTicked) {
     EXPECT_EQ(h.desktop.pointer, (Point{1500, 900}));
 }
 
+// What another Zorvane sends (--lock, --unlock, --toggle, --lock-monitor, --exit) acts as the
+// menu item or the hotkey of the same name; --lock and --unlock leave a lock as it is asked.
+TEST_F(LockToggleTest, CommandsFromAnotherZorvaneActAsTheMenuAndTheKey) {
+    struct Step {
+        RemoteVerb verb;
+        bool locked;
+        std::optional<Rect> clip;
+    } steps[] = {
+        {RemoteVerb::Lock, true, kPrimary},   {RemoteVerb::Lock, true, kPrimary},
+        {RemoteVerb::Unlock, false, {}},      {RemoteVerb::Unlock, false, {}},
+        {RemoteVerb::Toggle, true, kPrimary}, {RemoteVerb::Toggle, false, {}},
+        {RemoteVerb::LockMonitor, true, kSecond},  // the monitor under the pointer
+        {RemoteVerb::Unlock, false, {}},
+        {RemoteVerb::Lock, true, kPrimary},   {RemoteVerb::Exit, false, {}},
+    };
+    h.start();
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "step " << ++n);
+        h.desktop.pointer = {2000, 500};
+        h.app.Obey(step.verb);
+        h.tick();
+        if (step.verb != RemoteVerb::Exit) {
+            EXPECT_EQ(tray.LockKurzor || tray.MonitorLock.has_value(), step.locked);
+        }
+        EXPECT_EQ(h.desktop.clip, step.clip);
+    }
+    EXPECT_TRUE(tray.exitRequested);
+}
+
 }  // namespace
 }  // namespace zorvane::testing

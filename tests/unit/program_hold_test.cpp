@@ -420,5 +420,41 @@ TEST(ProgramHold, ASessionEndLetsGoAndOneCalledOffHoldsAgain) {
     EXPECT_FALSE(r.tray.Timer1.running());
 }
 
+// A program started by --launch is held as the launch asked while a window of that process is
+// in front, before a rule for its file, and let go for good when it ends. Nothing is stored.
+TEST(ProgramHold, ALaunchedProgramIsHeldByItsOwnHoldUntilItEnds) {
+    Rig r;
+    r.add(0x700, 11, kQuarryExe, Rect{1000, 600, 1400, 900});  // another copy of Quarry, not launched
+    r.start("[Program1]\r\nExe=C:\\Games\\Quarry\\Quarry.exe\r\nHold=Inner\r\nOn=0\r\n");
+    r.front(kQuarry);
+    ASSERT_FALSE(r.h.desktop.clip);
+    ASSERT_FALSE(r.tray.Timer1.enabled());
+    auto rulesFile = [&] {
+        std::ifstream in(r.rulesPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string stored = rulesFile();
+
+    r.tray.Launched(10, RuleHold::Window);
+    EXPECT_EQ(r.h.desktop.clip, kQuarryRect);  // judged at once
+    EXPECT_EQ(r.h.ui.trayTooltip, "Quarry.exe [Locked]");
+    r.front(kOptions);  // another window of the same process
+    EXPECT_EQ(r.h.desktop.clip, (Rect{300, 300, 600, 500}));
+    r.front(0x700);
+    EXPECT_FALSE(r.h.desktop.clip);
+    r.front(kBrowser);
+    EXPECT_FALSE(r.h.desktop.clip);
+    r.front(kQuarry);
+    EXPECT_EQ(r.h.desktop.clip, kQuarryRect);
+
+    r.tray.LaunchEnded(10);
+    EXPECT_FALSE(r.h.desktop.clip);
+    EXPECT_EQ(r.h.ui.trayTooltip, r.tray.tooltip);
+    r.front(kOptions);
+    EXPECT_FALSE(r.h.desktop.clip);
+    EXPECT_FALSE(r.tray.Timer1.enabled());  // nothing left to watch: no tick
+    EXPECT_EQ(rulesFile(), stored);
+}
+
 }  // namespace
 }  // namespace zorvane::testing

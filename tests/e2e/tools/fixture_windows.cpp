@@ -79,6 +79,9 @@ HWND Nth(std::wistringstream& in) {
     return n < windows.size() ? windows[n] : nullptr;
 }
 
+// The process's exit code: "quit N" sets it.
+int exitCode = 0;
+
 // Runs one line; false for "quit".
 bool Run(const std::wstring& line) {
     std::wistringstream in(line);
@@ -87,7 +90,21 @@ bool Run(const std::wstring& line) {
     if (verb == L"hang") {
         for (;;) Sleep(INFINITE);
     }
-    if (verb == L"quit") return false;
+    if (verb == L"cwd") {  // the working directory, into <commands>.cwd
+        wchar_t dir[MAX_PATH] = L"";
+        DWORD n = GetCurrentDirectoryW(MAX_PATH, dir);
+        HANDLE f = CreateFileW((commandFile + L".cwd").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        if (f != INVALID_HANDLE_VALUE) {
+            WriteFile(f, dir, n * sizeof(wchar_t), &put, nullptr);
+            CloseHandle(f);
+        }
+        return true;
+    }
+    if (verb == L"quit") {
+        in >> exitCode;
+        return false;
+    }
     HWND h = Nth(in);
     if (!h) return true;
     if (verb == L"move") {
@@ -199,5 +216,5 @@ int wmain(int argc, wchar_t** argv) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    return 0;
+    return exitCode;
 }

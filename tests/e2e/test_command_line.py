@@ -1,0 +1,124 @@
+"""The command line, the real exe under Wine: --launch starts a program held while it is in front
+and ends with it, giving back its exit code, whether this process is the resident Zorvane or one
+already runs; the verbs drive the running Zorvane and start nothing when none runs; a wrong line
+shows the usage and ends with 2."""
+
+from __future__ import annotations
+
+import pytest
+
+import zorvane as z
+from fixture_app import Fixture, windows_path
+from harness import Rect, _poll
+
+QUARRY = [("Quarry Game", Rect(200, 150, 600, 450))]  # a title with a blank: the arguments go on as written
+OTHER = [("Other", Rect(700, 500, 1100, 800))]
+
+
+def launched(sc, *hold: str, resident: bool):
+    """Quarry started by `Zorvane.exe --launch [hold] -- quarry.exe …` from a folder with a blank
+    in its name; with `resident`, that process is the resident Zorvane."""
+    zorvane = None
+
+    def runner(exe, *args):
+        nonlocal zorvane
+        line = ("--launch", *hold, "--", windows_path(exe), *args)
+        zorvane = z.start(sc, args=line) if resident else sc.start_zorvane(*line)
+        return zorvane
+
+    quarry = Fixture(sc, QUARRY, name="quarry.exe", folder="Games Quarry", runner=runner)
+    return quarry, zorvane
+
+
+def held_while_in_front(sc, quarry: Fixture) -> None:
+    other = Fixture(sc, OTHER, name="other.exe", folder="elsewhere")
+    quarry.command("front 0")
+    z.wait_front(sc, title="Quarry Game")
+    z.wait_clip(sc, sc.client_rect(sc.wait_window(title="Quarry Game").hwnd))
+    other.command("front 0")
+    z.wait_front(sc, title="Other")
+    z.wait_unclipped(sc)
+    quarry.command("front 0")
+    z.wait_front(sc, title="Quarry Game")
+    z.wait_clip(sc, sc.client_rect(sc.wait_window(title="Quarry Game").hwnd))
+
+
+def test_launch_holds_the_program_and_ends_with_its_exit_code(scenario):
+    sc = scenario
+    quarry, zorvane = launched(sc, "--hold", "inner", resident=True)
+    assert sc.find("TStartForm", hidden=True), "the launching process is the resident Zorvane"
+    quarry.command("cwd")
+    cwd = quarry.commands.with_suffix(".commands.cwd")
+    folder = _poll(lambda: cwd.exists() and cwd.read_bytes().decode("utf-16-le"), 10, 0.05, "the program's folder")
+    assert folder.rstrip("\\").lower() == windows_path(quarry.exe.parent).lower()
+    held_while_in_front(sc, quarry)
+
+    quarry.command("quit 7")
+    assert zorvane.wait(timeout=30) == 7
+    z.wait_unclipped(sc)
+    assert sc.find("TStartForm", hidden=True) == []
+    assert not (sc.settings_dir() / "Programs.ini").exists(), "a launch stores nothing"
+
+
+def test_launch_through_the_running_zorvane(scenario):
+    sc = scenario
+    resident = z.start(sc)
+    quarry, launcher = launched(sc, resident=False)  # the default hold: the inside
+    held_while_in_front(sc, quarry)
+    assert len(sc.find("TStartForm", hidden=True)) == 1, "the launcher is no second resident"
+
+    quarry.command("quit 7")
+    assert launcher.wait(timeout=30) == 7
+    z.wait_unclipped(sc)
+    assert resident.poll() is None
+    z.open_menu(sc)  # the resident one still answers
+    sc.key("Escape")
+
+
+def test_verbs_drive_the_running_zorvane_and_start_nothing_alone(scenario):
+    sc = scenario
+    assert sc.start_zorvane("--toggle").wait(timeout=30) == 1
+    assert sc.find("TStartForm", hidden=True) == [] and sc.find("#32770") == []
+
+    resident = z.start(sc)
+    primary = sc.monitors()[0]
+    assert sc.start_zorvane("--toggle").wait(timeout=30) == 0
+    z.wait_clip(sc, primary)
+    assert sc.start_zorvane("--toggle").wait(timeout=30) == 0
+    z.wait_unclipped(sc)
+    assert sc.start_zorvane("--lock").wait(timeout=30) == 0
+    z.wait_clip(sc, primary)
+    assert sc.start_zorvane("--lock").wait(timeout=30) == 0
+    z.clip_holds(sc, primary)
+    assert sc.start_zorvane("--exit").wait(timeout=30) == 0
+    assert resident.wait(timeout=30) == 0
+    z.wait_unclipped(sc)
+
+
+@pytest.mark.parametrize("args, first_line, code", [
+    (("--frobnicate",), "Unknown option: --frobnicate", 2),
+    (("--launch",), "No program after --", 2),
+    (("--launch", "--hold", "sideways", "--", "C:\\x.exe"), "Unknown hold: sideways (window, inner or monitor)", 2),
+    (("/?",), "Usage:", 0),
+])
+def test_help_and_wrong_lines_show_the_usage(scenario, args, first_line, code):
+    sc = scenario
+    proc = sc.start_zorvane(*args)
+    box = sc.wait_window("#32770", "Zorvane", timeout=30)
+    text = next(c.text for c in sc.children(box.hwnd) if "Usage:" in c.text)
+    assert text.splitlines()[0] == first_line
+    assert "--launch [--hold window|inner|monitor]" in text
+    assert proc.poll() is None, "the exit code comes once the box is closed"
+    z.click_control(sc, "#32770", "OK")
+    assert proc.wait(timeout=30) == code
+    assert sc.find("TStartForm", hidden=True) == []
+
+
+def test_a_program_that_cannot_be_started_says_so(scenario):
+    sc = scenario
+    proc = sc.start_zorvane("--launch", "--", "C:\\Games\\Nowhere\\missing.exe")
+    box = sc.wait_window("#32770", "Zorvane", timeout=30)
+    assert any('Cannot start "C:\\Games\\Nowhere\\missing.exe".' in c.text for c in sc.children(box.hwnd))
+    z.click_control(sc, "#32770", "OK")
+    assert proc.wait(timeout=30) == 1
+    assert sc.find("TStartForm", hidden=True) == []
