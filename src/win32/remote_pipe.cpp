@@ -1,7 +1,6 @@
 #include "remote_pipe.h"
 
 #include <string>
-#include <vector>
 
 #include <sddl.h>
 
@@ -13,26 +12,32 @@ namespace {
 constexpr uint8_t kTaken = 1;
 constexpr DWORD kConnectWaitMs = 5000;
 
-// This process's user, as the token says.
-std::vector<BYTE> TokenUserOf(HANDLE process) {
+// A process's user, as its token says.
+struct ProcessUser {
+    union {
+        TOKEN_USER user;
+        BYTE bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    };
+    bool read = false;
+    PSID sid() { return user.User.Sid; }
+};
+
+ProcessUser TokenUserOf(HANDLE process) {
+    ProcessUser user;
     HANDLE raw = nullptr;
-    if (!OpenProcessToken(process, TOKEN_QUERY, &raw)) return {};
+    if (!OpenProcessToken(process, TOKEN_QUERY, &raw)) return user;
     UniqueKernelHandle token(raw);
     DWORD size = 0;
-    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    std::vector<BYTE> user(size);
-    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, user.data(), size, &size)) return {};
+    user.read = GetTokenInformation(token.get(), TokenUser, user.bytes, sizeof user.bytes, &size);
     return user;
 }
-
-PSID SidOf(std::vector<BYTE>& tokenUser) { return reinterpret_cast<TOKEN_USER*>(tokenUser.data())->User.Sid; }
 
 }  // namespace
 
 std::wstring UserSidText() {
-    std::vector<BYTE> user = TokenUserOf(GetCurrentProcess());
+    ProcessUser user = TokenUserOf(GetCurrentProcess());
     wchar_t* text = nullptr;
-    if (user.empty() || !ConvertSidToStringSidW(SidOf(user), &text)) return {};
+    if (!user.read || !ConvertSidToStringSidW(user.sid(), &text)) return {};
     std::wstring sid = text;
     LocalFree(text);
     return sid;
@@ -61,8 +66,8 @@ bool RunsAsThisUser(DWORD pid) {
         return false;
     UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     if (!process) return false;
-    std::vector<BYTE> theirs = TokenUserOf(process.get()), ours = TokenUserOf(GetCurrentProcess());
-    return !theirs.empty() && !ours.empty() && EqualSid(SidOf(theirs), SidOf(ours));
+    ProcessUser theirs = TokenUserOf(process.get()), ours = TokenUserOf(GetCurrentProcess());
+    return theirs.read && ours.read && EqualSid(theirs.sid(), ours.sid());
 }
 
 namespace {
@@ -77,13 +82,16 @@ DWORD WINAPI ServeThread(void* parameter) {
     Server server = *static_cast<Server*>(parameter);
     delete static_cast<Server*>(parameter);
     // Only this user may open the pipe at all.
-    std::vector<BYTE> user = TokenUserOf(GetCurrentProcess());
-    if (user.empty()) return 0;
-    PSID sid = SidOf(user);
-    std::vector<BYTE> aclBytes(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
-    auto* acl = reinterpret_cast<ACL*>(aclBytes.data());
+    ProcessUser user = TokenUserOf(GetCurrentProcess());
+    if (!user.read) return 0;
+    PSID sid = user.sid();
+    union {
+        ACL acl;
+        BYTE bytes[sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE];
+    } aclBytes;
+    ACL* acl = &aclBytes.acl;
     SECURITY_DESCRIPTOR descriptor;
-    if (!InitializeAcl(acl, static_cast<DWORD>(aclBytes.size()), ACL_REVISION) ||
+    if (!InitializeAcl(acl, sizeof aclBytes, ACL_REVISION) ||
         !AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_READ | GENERIC_WRITE, sid) ||
         !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
         !SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE))
@@ -147,8 +155,6 @@ bool SendRemoteCommand(const RemoteCommand& command) {
     }
     ULONG server = 0;
     if (!pipe || !GetNamedPipeServerProcessId(pipe.get(), &server) || !RunsAsThisUser(server)) return false;
-    DWORD mode = PIPE_READMODE_MESSAGE;
-    SetNamedPipeHandleState(pipe.get(), &mode, nullptr, nullptr);
     const auto record = EncodeRemoteCommand(command);
     DWORD put = 0, got = 0;
     uint8_t answer = 0;
