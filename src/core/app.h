@@ -194,8 +194,8 @@ public:
     bool GuardCall(void (*call)(void*), void* context) noexcept;
 
     // What another Zorvane of this user asked for (--lock, --toggle …): done as the menu item
-    // or the hotkey of the same name does it.
-    void Obey(RemoteVerb verb);
+    // or the hotkey of the same name does it; a launched program's hold is held from now on.
+    void Obey(const RemoteCommand& command);
 
     // The rectangle of a monitor mode, or nothing when that monitor is not attached.
     std::optional<Rect> MonitorRect(int index);

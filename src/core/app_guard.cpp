@@ -28,9 +28,9 @@ void App::CreateWindows() {
     }
 }
 
-void App::Obey(RemoteVerb verb) {
+void App::Obey(const RemoteCommand& command) {
     const bool locked = tray.LockKurzor || tray.MonitorLock;
-    switch (verb) {
+    switch (command.verb) {
         case RemoteVerb::Lock:
             if (!locked) tray.LockKurzorClick();
             break;
@@ -44,7 +44,7 @@ void App::Obey(RemoteVerb verb) {
             hot.fisHotKey6HotKey();
             break;
         case RemoteVerb::Exit: tray.Close1Click(); break;
-        case RemoteVerb::Hold: break;  // a launched program's hold comes with its process
+        case RemoteVerb::Hold: tray.Launched(command.processId, command.hold); break;
     }
     tray.WatchTarget();
 }
@@ -60,7 +60,7 @@ bool App::Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<
     return GuardCall([](void* context) { (*static_cast<decltype(action)*>(context))(); }, &action);
 }
 
-template bool App::Guard(App&, void (App::*)(RemoteVerb), RemoteVerb);
+template bool App::Guard(App&, void (App::*)(const RemoteCommand&), const RemoteCommand&);
 template bool App::Guard(CloseForm&, void (CloseForm::*)());
 template bool App::Guard(HighlightForm&, void (HighlightForm::*)());
 template bool App::Guard(HotForm&, void (HotForm::*)());
@@ -74,7 +74,6 @@ template bool App::Guard(PickerForm&, void (PickerForm::*)(int), int);
 template bool App::Guard(PickerForm&, void (PickerForm::*)(char), char);
 template bool App::Guard(PickerForm&, void (PickerForm::*)(int, CardPart), int, CardPart);
 template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)());
-template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(uint16_t), uint16_t);
 template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(std::size_t), std::size_t);
 template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(int), int);
 template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(bool), bool);
@@ -82,6 +81,5 @@ template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(std::optional<std
 template bool App::Guard(TrayForm&, void (TrayForm::*)());
 template bool App::Guard(TrayForm&, void (TrayForm::*)(bool), bool);
 template bool App::Guard(TrayForm&, void (TrayForm::*)(uint32_t), uint32_t);
-template bool App::Guard(TrayForm&, void (TrayForm::*)(uint32_t, RuleHold), uint32_t, RuleHold);
 
 }  // namespace zorvane

@@ -53,7 +53,7 @@ void ProgramsForm::Select(std::optional<std::size_t> row) {
     app_.ui.refresh(WindowId::Programs);
 }
 
-void ProgramsForm::ListKeyDown(uint16_t key) {
+void ProgramsForm::ListKeyDown(int key) {
     if (!Selected) return;
     if (key == kListKeySpace) ToggleOn(*Selected);
     else if (key == kListKeyDelete) RemoveClick();

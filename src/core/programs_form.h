@@ -63,7 +63,7 @@ public:
     // The list's selection changed (arrows, a click); a row beyond the list clears it.
     void Select(std::optional<std::size_t> row);
     // A key pressed in the list: Space turns the selected rule on or off, Delete removes it.
-    void ListKeyDown(uint16_t key);
+    void ListKeyDown(int key);
     // A click in a row's on/off cell.
     void ToggleOn(std::size_t row);
     void AddRunningClick();  // "Add running program": the picker's window's program

@@ -284,7 +284,7 @@ LRESULT ProgramsWindow::Notify(const NMHDR& n) {
         }
         case LVN_KEYDOWN: {
             const auto& key = reinterpret_cast<const NMLVKEYDOWN&>(n);
-            uint16_t vk = key.wVKey;
+            const int vk = key.wVKey;
             if (vk == VK_SPACE || vk == VK_DELETE) {
                 if (!app_.Guard(m, &ProgramsForm::ListKeyDown, vk)) Refresh();
             }

@@ -107,7 +107,7 @@ void TrayWindow::WatchLaunched(DWORD process, RuleHold hold, bool exitWithIt) {
         return;
     }
     if (exitWithIt) exitWith_ = process;
-    app_.Guard(app_.tray, &TrayForm::Launched, static_cast<uint32_t>(process), hold);
+    app_.Guard(app_, &App::Obey, RemoteCommand{RemoteVerb::Hold, hold, static_cast<uint32_t>(process)});
 }
 
 TrayWindow::TrayWindow(App& app) : app_(app) {
@@ -314,7 +314,7 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case kRemoteMessage: {
             const RemoteCommand command = PostedCommand(wp, lp);
             if (command.verb == RemoteVerb::Hold) WatchLaunched(command.processId, command.hold, false);
-            else app_.Guard(app_, &App::Obey, command.verb);
+            else app_.Guard(app_, &App::Obey, command);
             if (app_.tray.exitRequested) PostQuitMessage(0);
             return 0;
         }

@@ -183,7 +183,7 @@ TEST_F(LockToggleTest, CommandsFromAnotherZorvaneActAsTheMenuAndTheKey) {
     for (const Step& step : steps) {
         SCOPED_TRACE(::testing::Message() << "step " << ++n);
         h.desktop.pointer = {2000, 500};
-        h.app.Obey(step.verb);
+        h.app.Obey(RemoteCommand{step.verb});
         h.tick();
         if (step.verb != RemoteVerb::Exit) {
             EXPECT_EQ(tray.LockKurzor || tray.MonitorLock.has_value(), step.locked);
