@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "core/about_form.h"
@@ -188,8 +189,18 @@ public:
     // a view uses is instantiated in app_guard.cpp; a missing one fails the link. The forms
     // built without exception support themselves (About, Monitor details, the grab) can pass
     // none on, so their views call them directly.
-    template <typename Form, typename R, typename... Params>
-    bool Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<Params>... args);
+    template <typename Form, typename... Params>
+    struct HandlerCall {
+        Form& form;
+        void (Form::*handler)(Params...);
+        std::tuple<Params...> args;
+        static void Run(void* call);  // made in app_guard.cpp
+    };
+    template <typename Form, typename... Params>
+    bool Guard(Form& form, void (Form::*handler)(Params...), std::type_identity_t<Params>... args) {
+        HandlerCall<Form, Params...> call{form, handler, {args...}};
+        return GuardCall(&HandlerCall<Form, Params...>::Run, &call);
+    }
     // What both come down to: runs `call(context)` and catches.
     bool GuardCall(void (*call)(void*), void* context) noexcept;
 

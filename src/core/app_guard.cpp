@@ -53,33 +53,33 @@ bool App::GuardCall(void (*call)(void*), void* context) noexcept {
     return Guard([&] { call(context); });
 }
 
-// One catch for them all: each shape adds only a small call-through.
-template <typename Form, typename R, typename... Params>
-bool App::Guard(Form& form, R (Form::*handler)(Params...), std::type_identity_t<Params>... args) {
-    auto action = [&] { (form.*handler)(args...); };
-    return GuardCall([](void* context) { (*static_cast<decltype(action)*>(context))(); }, &action);
+// One catch for them all: each shape adds only its call of the handler, which runs here so that
+// what the handler throws unwinds through code built for it.
+template <typename Form, typename... Params>
+void App::HandlerCall<Form, Params...>::Run(void* call) {
+    auto& c = *static_cast<HandlerCall*>(call);
+    std::apply([&](auto&... args) { (c.form.*c.handler)(args...); }, c.args);
 }
 
-template bool App::Guard(App&, void (App::*)(const RemoteCommand&), const RemoteCommand&);
-template bool App::Guard(CloseForm&, void (CloseForm::*)());
-template bool App::Guard(HighlightForm&, void (HighlightForm::*)());
-template bool App::Guard(HotForm&, void (HotForm::*)());
-template bool App::Guard(HotForm&, void (HotForm::*)(int), int);
-template bool App::Guard(MainForm&, void (MainForm::*)());
-template bool App::Guard(MainForm&, void (MainForm::*)(int), int);
-template bool App::Guard(OurAppsForm&, void (OurAppsForm::*)());
-template bool App::Guard(OurAppsForm&, void (OurAppsForm::*)(int32_t), int32_t);
-template bool App::Guard(PickerForm&, void (PickerForm::*)());
-template bool App::Guard(PickerForm&, void (PickerForm::*)(int), int);
-template bool App::Guard(PickerForm&, void (PickerForm::*)(char), char);
-template bool App::Guard(PickerForm&, void (PickerForm::*)(int, CardPart), int, CardPart);
-template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)());
-template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(std::size_t), std::size_t);
-template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(int), int);
-template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(bool), bool);
-template bool App::Guard(ProgramsForm&, void (ProgramsForm::*)(std::optional<std::size_t>), std::optional<std::size_t>);
-template bool App::Guard(TrayForm&, void (TrayForm::*)());
-template bool App::Guard(TrayForm&, void (TrayForm::*)(bool), bool);
-template bool App::Guard(TrayForm&, void (TrayForm::*)(uint32_t), uint32_t);
+template struct App::HandlerCall<App, const RemoteCommand&>;
+template struct App::HandlerCall<CloseForm>;
+template struct App::HandlerCall<HighlightForm>;
+template struct App::HandlerCall<HotForm>;
+template struct App::HandlerCall<HotForm, int>;
+template struct App::HandlerCall<MainForm>;
+template struct App::HandlerCall<MainForm, int>;
+template struct App::HandlerCall<OurAppsForm>;
+template struct App::HandlerCall<OurAppsForm, int32_t>;
+template struct App::HandlerCall<PickerForm>;
+template struct App::HandlerCall<PickerForm, int>;
+template struct App::HandlerCall<PickerForm, char>;
+template struct App::HandlerCall<PickerForm, int, CardPart>;
+template struct App::HandlerCall<ProgramsForm>;
+template struct App::HandlerCall<ProgramsForm, int>;
+template struct App::HandlerCall<ProgramsForm, bool>;
+template struct App::HandlerCall<ProgramsForm, std::optional<std::size_t>>;
+template struct App::HandlerCall<TrayForm>;
+template struct App::HandlerCall<TrayForm, bool>;
+template struct App::HandlerCall<TrayForm, uint32_t>;
 
 }  // namespace zorvane

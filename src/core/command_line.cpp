@@ -45,16 +45,12 @@ CommandLine Bad(std::string error) {
 
 const char* const kCommandUsage =
     "Usage:\n"
-    "  Zorvane.exe --launch [--hold window|inner|monitor] -- \"program.exe\" [its arguments]\n"
+    "  Zorvane.exe --launch [--hold window|inner|monitor] -- program.exe [its arguments]\n"
     "  Zorvane.exe --lock | --unlock | --toggle | --select-area | --lock-monitor | --exit\n"
-    "  Zorvane.exe --help\n"
     "\n"
-    "--launch starts the program and holds the pointer in its window while it is in front; it\n"
-    "ends with the program and gives back the program's exit code. The others are sent to the\n"
-    "Zorvane already running.\n"
-    "\n"
-    "Exit codes: 0 done; 1 no Zorvane running, or the program could not be started; 2 a wrong\n"
-    "command line.";
+    "--launch holds the pointer in the program's window while it is in front, and ends with\n"
+    "it, with its exit code. The others go to the running Zorvane.\n"
+    "Exit codes: 0 done; 1 none running, or the program did not start; 2 a wrong line.";
 
 std::vector<CommandToken> SplitCommandLine(std::string_view line) {
     std::vector<CommandToken> tokens;
@@ -133,7 +129,7 @@ CommandLine ParseCommandLine(std::string_view text) {
         if (t == "--hold") {
             if (i + 1 >= tokens.size()) return Bad("--hold needs window, inner or monitor");
             std::optional<RuleHold> hold = ParseRuleHold(tokens[++i].text);
-            if (!hold) return Bad("Unknown hold: " + tokens[i].text + " (window, inner or monitor)");
+            if (!hold) return Bad("Unknown hold: " + tokens[i].text);  // the usage below lists them
             line.hold = *hold;
             holdGiven = true;
             continue;

@@ -24,11 +24,11 @@ bool PointerHolder::active() const {
 
 void PointerHolder::launched(uint32_t process, RuleHold hold) {
     launchEnded(process);
-    launched_.push_back({process, hold});
+    launched_.emplace_back(uint64_t{process} | uint64_t(hold) << 32);
 }
 
 void PointerHolder::launchEnded(uint32_t process) {
-    std::erase_if(launched_, [&](const Launched& l) { return l.process == process; });
+    std::erase_if(launched_, [&](uint64_t l) { return static_cast<uint32_t>(l) == process; });
 }
 
 Hold PointerHolder::decide(const OwnLocks& own) {
@@ -59,8 +59,8 @@ std::optional<RuleHoldNow> PointerHolder::frontHold() {
     RuleHoldNow hold{front, program, std::nullopt};
     // A launched program is held as it was asked, whatever the list says of its file.
     std::optional<RuleHold> how;
-    for (const Launched& l : launched_)
-        if (l.process == windows_.processId(front)) how = l.hold;
+    for (uint64_t l : launched_)
+        if (static_cast<uint32_t>(l) == windows_.processId(front)) how = static_cast<RuleHold>(l >> 32);
     if (!how)
         if (std::optional<ProgramRule> rule = rules_.match(program)) how = rule->Hold;
     if (how) {

@@ -74,11 +74,9 @@ private:
     const ProgramRules& rules_;
     std::string ownExe_;  // Zorvane's own windows are never held by a rule
     std::string released_;
-    struct Launched {
-        uint32_t process;
-        RuleHold hold;
-    };
-    std::vector<Launched> launched_;
+    // Each launched program's process id, its hold in the bits above (a list of plain numbers
+    // like the window lists, which costs the exe no code of its own).
+    std::vector<uint64_t> launched_;
     // The program of the window in front, read once per window: reading it opens the process.
     WindowHandle cachedWindow_ = 0;
     uint32_t cachedProcess_ = 0;

@@ -55,13 +55,14 @@ void ProgramsForm::Select(std::optional<std::size_t> row) {
 
 void ProgramsForm::ListKeyDown(int key) {
     if (!Selected) return;
-    if (key == kListKeySpace) ToggleOn(*Selected);
+    if (key == kListKeySpace) ToggleOn(static_cast<int>(*Selected));
     else if (key == kListKeyDelete) RemoveClick();
 }
 
-void ProgramsForm::ToggleOn(std::size_t row) {
+void ProgramsForm::ToggleOn(int at) {
     const auto& rules = app_.rules.rules();
-    if (row >= rules.size()) return;
+    if (at < 0 || static_cast<std::size_t>(at) >= rules.size()) return;
+    const auto row = static_cast<std::size_t>(at);
     app_.rules.setOn(row, !rules[row].On);
     Selected = row;
     Changed();

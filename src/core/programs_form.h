@@ -65,7 +65,7 @@ public:
     // A key pressed in the list: Space turns the selected rule on or off, Delete removes it.
     void ListKeyDown(int key);
     // A click in a row's on/off cell.
-    void ToggleOn(std::size_t row);
+    void ToggleOn(int row);  // a row as the list numbers it
     void AddRunningClick();  // "Add running program": the picker's window's program
     void AddFileClick();     // "Add file": an executable chosen in the open-file dialog
     void RemoveClick();

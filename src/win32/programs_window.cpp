@@ -309,8 +309,7 @@ LRESULT ProgramsWindow::Notify(const NMHDR& n) {
             hit.pt = reinterpret_cast<const NMITEMACTIVATE&>(n).ptAction;
             SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
             if (hit.iItem >= 0 && hit.iSubItem == kOnColumn) {
-                std::size_t row = static_cast<std::size_t>(hit.iItem);
-                if (!app_.Guard(m, &ProgramsForm::ToggleOn, row)) Refresh();
+                if (!app_.Guard(m, &ProgramsForm::ToggleOn, hit.iItem)) Refresh();
             }
             return 0;
         }

@@ -1,5 +1,6 @@
 #include "remote_pipe.h"
 
+#include <memory>
 #include <string>
 
 #include <sddl.h>
@@ -79,8 +80,8 @@ struct Server {
 };
 
 DWORD WINAPI ServeThread(void* parameter) {
-    Server server = *static_cast<Server*>(parameter);
-    delete static_cast<Server*>(parameter);
+    const std::unique_ptr<Server> owned(static_cast<Server*>(parameter));
+    const Server& server = *owned;
     // Only this user may open the pipe at all.
     ProcessUser user = TokenUserOf(GetCurrentProcess());
     if (!user.read) return 0;

@@ -98,7 +98,7 @@ def test_verbs_drive_the_running_zorvane_and_start_nothing_alone(scenario):
 @pytest.mark.parametrize("args, first_line, code", [
     (("--frobnicate",), "Unknown option: --frobnicate", 2),
     (("--launch",), "No program after --", 2),
-    (("--launch", "--hold", "sideways", "--", "C:\\x.exe"), "Unknown hold: sideways (window, inner or monitor)", 2),
+    (("--launch", "--hold", "sideways", "--", "C:\\x.exe"), "Unknown hold: sideways", 2),
     (("/?",), "Usage:", 0),
 ])
 def test_help_and_wrong_lines_show_the_usage(scenario, args, first_line, code):

@@ -240,3 +240,26 @@ def test_scaled_display_scales_the_window_and_its_list(scenario):
     z.click_win(sc, row.on_cell)
     wait_rows(sc, [["Quarry.exe", QUARRY, "Window", "Off"]])
     wait_rules(sc, [(QUARRY, "Window", "0")])
+
+
+def test_a_refused_write_shows_the_error_box_and_the_list_stays(scenario):
+    """What a handler throws comes back through the window to the error box, and Zorvane goes on."""
+    sc = scenario
+    path = sc.write_ini({"Options": {"AnyFullScreen": 0}, "Program1": {"Exe": QUARRY, "Hold": "Inner", "On": 1}},
+                        sc.settings_dir() / "Programs.ini")
+    z.start(sc)
+    open_programs(sc)
+    row = wait_rows(sc, [["Quarry.exe", QUARRY, INNER, "On"]], selected=0)[0]
+    release = sc.dir / "release"
+    holder = z.hold_file(sc, path, release)
+    z.click_win(sc, row.on_cell)
+    box = sc.wait_window("#32770", "Zorvane", timeout=30)
+    texts = [c.text for c in sc.children(box.hwnd)]
+    assert any(t.startswith("Unable to write to ") and t.endswith("Programs.ini") for t in texts), texts
+    z.click_control(sc, "#32770", "OK")
+    sc.wait_gone("#32770", "Zorvane")
+    wait_rows(sc, [["Quarry.exe", QUARRY, INNER, "On"]], selected=0)
+    release.write_bytes(b"")
+    assert holder.wait(30) == 0
+    z.click_win(sc, row.on_cell)
+    wait_rules(sc, [(QUARRY, "Inner", "0")])

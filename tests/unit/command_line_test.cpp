@@ -99,7 +99,7 @@ TEST(CommandLineParse, WrongLinesSayWhatWasWrong) {
         {"Zorvane.exe --launch --", "No program after --"},
         {"Zorvane.exe --launch -- \"\"", "No program after --"},
         {"Zorvane.exe --launch --hold", "--hold needs window, inner or monitor"},
-        {"Zorvane.exe --launch --hold frame -- a.exe", "Unknown hold: frame (window, inner or monitor)"},
+        {"Zorvane.exe --launch --hold frame -- a.exe", "Unknown hold: frame"},
         {"Zorvane.exe --lock --hold inner", "--hold belongs to --launch"},
         {"Zorvane.exe -- a.exe", "A program to start needs --launch"},
         {"Zorvane.exe --lock -- a.exe", "A program to start needs --launch"},
