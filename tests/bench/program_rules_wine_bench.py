@@ -35,7 +35,6 @@ are shown, not judged.
 from __future__ import annotations
 
 import argparse
-import math
 import statistics
 import subprocess
 import sys
@@ -45,6 +44,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import footprint_wine_bench as fp  # noqa: E402
+from window_follow_wine_bench import percentile, tool_times  # noqa: E402
 import harness  # noqa: E402
 import zorvane as z  # noqa: E402
 from fixture_app import Fixture  # noqa: E402
@@ -134,17 +134,7 @@ def switch_times(exe: Path, switches: int, announced: bool) -> list[float]:
         b = sc.wait_window("ZvFixtureWindow", "Switch B")
         sc.wait_idle()
         args = [f"{a.hwnd:x}", f"{b.hwnd:x}", str(switches)] + (["announce"] if announced else [])
-        rc, out = sc.run_console([harness.wine_loader(SWITCH_BENCH), str(SWITCH_BENCH), *args],
-                                 timeout=60 + switches)
-        if rc != 0:
-            raise harness.HarnessError(f"front_switch_bench exited {rc}: {out.strip()}")
-        return [float(line) for line in out.split()]
-
-
-def percentile(values: list[float], p: float) -> float:
-    """Nearest rank."""
-    ordered = sorted(values)
-    return ordered[max(0, math.ceil(p / 100 * len(ordered)) - 1)]
+        return tool_times(sc, SWITCH_BENCH, args, timeout=60 + switches)
 
 
 def switching(switches: int) -> None:

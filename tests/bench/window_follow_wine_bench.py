@@ -59,11 +59,15 @@ def follow_times(exe: Path, moves: int, announced: bool) -> list[float]:
         z.lock_to_window(sc, TITLE)
         target = sc.wait_window("ZvFixtureWindow", TITLE)
         sc.wait_idle()
-        rc, out = sc.run_console([harness.wine_loader(BENCH), str(BENCH), f"{target.hwnd:x}", str(moves)],
-                                 timeout=60 + moves)
-        if rc != 0:
-            raise harness.HarnessError(f"window_follow_bench exited {rc}: {out.strip()}")
-        return [float(line) for line in out.split()]
+        return tool_times(sc, BENCH, [f"{target.hwnd:x}", str(moves)], timeout=60 + moves)
+
+
+def tool_times(sc: harness.Scenario, tool: Path, args: list[str], timeout: float) -> list[float]:
+    """Runs one of the timing tools of tests/bench/win in the scenario; the times it printed."""
+    rc, out = sc.run_console([harness.wine_loader(tool), str(tool), *args], timeout=timeout)
+    if rc != 0:
+        raise harness.HarnessError(f"{tool.stem} exited {rc}: {out.strip()}")
+    return [float(line) for line in out.split()]
 
 
 def percentile(values: list[float], p: float) -> float:
