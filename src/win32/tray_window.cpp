@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <memory>
 #include <vector>
 
 #include "handles.h"
@@ -80,16 +81,14 @@ const wchar_t* CaptionOf(int id) {
 
 struct LaunchWatch {
     HWND window;
-    HANDLE process;
     DWORD id;
+    UniqueKernelHandle process;
 };
 
 DWORD WINAPI WatchLaunch(void* parameter) {
-    LaunchWatch watch = *static_cast<LaunchWatch*>(parameter);
-    delete static_cast<LaunchWatch*>(parameter);
-    WaitForSingleObject(watch.process, INFINITE);
-    CloseHandle(watch.process);
-    PostMessageW(watch.window, kLaunchEnded, watch.id, 0);
+    const std::unique_ptr<LaunchWatch> watch(static_cast<LaunchWatch*>(parameter));
+    WaitForSingleObject(watch->process.get(), INFINITE);
+    PostMessageW(watch->window, kLaunchEnded, watch->id, 0);
     return 0;
 }
 
@@ -97,12 +96,11 @@ DWORD WINAPI WatchLaunch(void* parameter) {
 
 void TrayWindow::WatchLaunched(DWORD process, RuleHold hold, bool exitWithIt) {
     // Only a program of this user; the process id is all another Zorvane may send.
-    HANDLE handle = RunsAsThisUser(process) ? OpenProcess(SYNCHRONIZE, FALSE, process) : nullptr;
+    UniqueKernelHandle handle(RunsAsThisUser(process) ? OpenProcess(SYNCHRONIZE, FALSE, process) : nullptr);
     if (!handle) return;
-    auto* watch = new LaunchWatch{hwnd(), handle, process};
+    auto* watch = new LaunchWatch{hwnd(), process, std::move(handle)};  // the thread's from here
     UniqueKernelHandle thread(CreateThread(nullptr, 0, WatchLaunch, watch, 0, nullptr));
     if (!thread) {
-        CloseHandle(handle);
         delete watch;
         return;
     }
