@@ -6,12 +6,14 @@
 #include <sddl.h>
 
 #include "handles.h"
+#include "tray_window.h"
 
 namespace zorvane::win {
 namespace {
 
 constexpr uint8_t kTaken = 1;
-constexpr DWORD kConnectWaitMs = 5000;
+constexpr int kConnectTries = 50;
+constexpr DWORD kConnectPauseMs = 100;  // so up to 5 s in all
 
 // A process's user, as its token says.
 struct ProcessUser {
@@ -131,8 +133,8 @@ DWORD WINAPI ServeThread(void* parameter) {
 
 }  // namespace
 
-void ServeRemoteCommands(HWND window, UINT message) {
-    auto* server = new Server{window, message, PipeName()};
+void ServeRemoteCommands(HWND window) {
+    auto* server = new Server{window, kRemoteMessage, PipeName()};
     UniqueKernelHandle thread(CreateThread(nullptr, 0, ServeThread, server, 0, nullptr));
     if (!thread) delete server;
 }
@@ -146,13 +148,18 @@ RemoteCommand PostedCommand(WPARAM wp, LPARAM lp) {
 }
 
 bool SendRemoteCommand(const RemoteCommand& command) {
+    // With no Zorvane running there is nothing to wait for.
+    const HWND running = FindWindowW(TrayWindow::kClassName, nullptr);
+    if (!running) return false;
+    // The running Zorvane starts its pipe when first asked; asked again, it keeps the one it has.
+    PostMessageW(running, kRemoteMessage, 0, 0);
     const std::wstring name = PipeName();
     UniqueFile pipe;
-    for (int tries = 0; tries < 2 && !pipe; ++tries) {
+    for (int tries = 0; !pipe && tries < kConnectTries; ++tries) {
         pipe.reset(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
-        // Busy with another client: wait for our turn once.
-        if (!pipe && (GetLastError() != ERROR_PIPE_BUSY || !WaitNamedPipeW(name.c_str(), kConnectWaitMs))) return false;
+        // Not served yet, or busy with another sender: try again shortly.
+        if (!pipe) Sleep(kConnectPauseMs);
     }
     ULONG server = 0;
     if (!pipe || !GetNamedPipeServerProcessId(pipe.get(), &server) || !RunsAsThisUser(server)) return false;

@@ -16,8 +16,6 @@ namespace zorvane::win {
 namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
-// A command from another Zorvane of this user (--lock, --toggle …), posted by the pipe's thread.
-constexpr UINT kRemoteMessage = WM_APP + 2;
 // A launched program ended: its process id.
 constexpr UINT kLaunchEnded = WM_APP + 3;
 constexpr UINT_PTR kTimer1 = 1;
@@ -120,7 +118,6 @@ TrayWindow::TrayWindow(App& app) : app_(app) {
     trayIcon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZORVANE), IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     menuFont_.reset(CreateUiFont(DpiOf(hwnd()), 13, false, L"Segoe UI"));
-    ServeRemoteCommands(hwnd(), kRemoteMessage);
     app_.tray.Timer1.onChange = [this](bool on) {
         if (on) {
             SetTimer(hwnd(), kTimer1, static_cast<UINT>(app_.tray.Timer1.interval()), nullptr);
@@ -310,6 +307,10 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             RunCommand(kClose1);
             return 0;
         case kRemoteMessage: {
+            if (!wp) {  // a command line's first: start serving the pipe (again, it changes nothing)
+                ServeRemoteCommands(hwnd());
+                return 0;
+            }
             const RemoteCommand command = PostedCommand(wp, lp);
             if (command.verb == RemoteVerb::Hold) WatchLaunched(command.processId, command.hold, false);
             else app_.Guard(app_, &App::Obey, command);
