@@ -220,18 +220,17 @@ std::optional<Crossing> MonitorEdges::pushInto(const PointerMotion& motion, std:
     const EdgeWay& way = ways_[*best];
     // Only the motion past the edge pushes: the part that brought the pointer to it does not.
     // From a place not known, a free way lets the pointer through, a sticky one counts nothing.
-    const std::optional<int32_t> beyond =
-        before ? std::optional<int32_t>(toward - Gap(way, r, *before)) : std::nullopt;
+    const int32_t beyond = before ? toward - Gap(way, r, *before) : 0;
     switch (rule(way)) {
         case EdgeRule::Blocked: forgetPush(); return std::nullopt;
         case EdgeRule::Free:
             forgetPush();
-            if (beyond && *beyond <= 0) return std::nullopt;
+            if (before && beyond <= 0) return std::nullopt;
             return across(way, motion.pointer);
         case EdgeRule::Sticky: break;
     }
     if (push_.way != best || motion.nowMs - push_.lastMs >= kPushRestMs) push_ = Push{best, 0, motion.nowMs};
-    push_.pixels += std::max(0, beyond.value_or(0));
+    push_.pixels += std::max(0, beyond);
     push_.lastMs = motion.nowMs;
     if (push_.pixels < std::clamp(choices_.push, kMinPush, kMaxPush)) return std::nullopt;
     forgetPush();

@@ -256,7 +256,7 @@ TEST_F(EdgesTest, APushCountsOnlyAlongTheEdgeAndStartsAgain) {
         {"pulled back a pixel and returned", {{-1, 0, 8}, {1, 0, 8}, {20, 0, 8}}, false},
         {"left the edge and came back", {{-50, 0, 8}, {50, 0, 8}, {20, 0, 8}}, false},
         {"rested under half a second", {{20, 0, 450}}, true},
-        {"rested half a second", {{20, 0, 500}}, false},
+        {"rested half a second", {{20, 0, 500}, {20, 0, 8}}, false},
         {"slid onto the other monitor's stretch", {{0, 500, 8}, {20, 0, 8}}, false},
     };
     // Two monitors share the primary's right side: pushing onto the lower one is another push.
@@ -275,6 +275,27 @@ TEST_F(EdgesTest, APushCountsOnlyAlongTheEdgeAndStartsAgain) {
         for (const Step& s : c.steps) mouse(s.dx, s.dy, s.ms);
         EXPECT_EQ(!entered.empty(), c.crosses);
     }
+}
+
+// The motion that brings the pointer to the edge is no push, only what goes past it; a first
+// report at the edge, from a place not known, counts nothing.
+TEST_F(EdgesTest, OnlyTheMotionPastTheEdgePushes) {
+    set(kLeft, kRight, EdgeRule::Sticky);
+    layout({kLeft, kRight});
+    putPointer({1700, 500});
+    mouse(100, 0);
+    mouse(150, 0);  // 119 to the edge, 31 past it
+    EXPECT_EQ(desktop.pointer, (Point{1919, 500}));
+    EXPECT_EQ(edges.pushed(), 31);
+    push(88, 1, 0);
+    EXPECT_TRUE(entered.empty());
+    mouse(1, 0);
+    EXPECT_EQ(entered.size(), 1u);
+
+    layout({kLeft, kRight});
+    putPointer({1700, 500});
+    mouse(300, 0);
+    EXPECT_EQ(edges.pushed(), 0);
 }
 
 TEST_F(EdgesTest, ThePushDistanceIsTheUsers) {
