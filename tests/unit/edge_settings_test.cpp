@@ -103,6 +103,13 @@ TEST_F(EdgeSettingsTest, NothingIsWrittenUntilSomethingChanges) {
     settings.setKeptOff(kC, true);
     settings.setPush(120);
     EXPECT_EQ(fs.writes, written);
+
+    // The user deleted the file: clearing the last choice brings back no file.
+    settings.setKeptOff(kC, false);
+    std::filesystem::remove(hostPath);
+    settings.setRule(kA, kB, EdgeRule::Free);
+    EXPECT_FALSE(fileExists());
+    EXPECT_TRUE(settings.choices().edges.empty());
 }
 
 TEST_F(EdgeSettingsTest, ValuesAreReadAsAHandEditedFileHasThem) {
