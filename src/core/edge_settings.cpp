@@ -191,7 +191,8 @@ bool EdgeSettings::setRule(const Rect& from, const Rect& to, EdgeRule rule) {
     } else if (rule != EdgeRule::Free) {
         InsertAfterLast(doc, roles, Role::Edge,
                         IniSection{std::string(kEdgePrefix), "",
-                                   {std::string(kFromKey) + "=" + RectText(from), std::string(kToKey) + "=" + RectText(to), isLine}});
+                                   {std::string(kFromKey) + "=" + RectText(from),
+                                    std::string(kToKey) + "=" + RectText(to), isLine}});
     }
     // Later listings of the direction go, so none of them counts once the first has gone.
     Remove(doc, roles, found);

@@ -275,7 +275,9 @@ std::optional<MonitorJump> JumpToMonitor(const std::vector<Rect>& monitors, Poin
     // The pointer's place on the monitor it leaves (it may be outside the monitor the lock holds).
     const int32_t x = std::max(a.left, std::min(pointer.x, a.right - 1)) - a.left;
     const int32_t y = std::max(a.top, std::min(pointer.y, a.bottom - 1)) - a.top;
-    MonitorJump jump{to, Point{b.left + SameFraction(x, a.width(), b.width()), b.top + SameFraction(y, a.height(), b.height())},
+    MonitorJump jump{to,
+                     Point{b.left + SameFraction(x, a.width(), b.width()),
+                           b.top + SameFraction(y, a.height(), b.height())},
                      std::nullopt};
     if (locked) jump.lock = b;
     return jump;
