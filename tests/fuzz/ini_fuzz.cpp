@@ -2,12 +2,14 @@
 // reading of the file, and every write either leaves the file as it was (refused) or changes
 // exactly the one key written, which then reads back as written. The same bytes then as
 // Programs.ini: the list read, changed and saved reads back as the list, and nothing of the
-// file it does not own is lost.
+// file it does not own is lost. And as Edges.ini: the monitor edges read, changed and saved
+// read back as set, and every section they do not own stays as it was.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "core/edge_settings.h"
 #include "core/ini_file.h"
 #include "core/program_rules.h"
 #include "core/window_list.h"
@@ -193,6 +195,106 @@ void CheckProgramRules(const std::optional<std::string>& original, FuzzedDataPro
     }
 }
 
+// "prefix" and a number, the name folded.
+bool NumberedName(const std::string& folded, const std::string& prefix) {
+    return folded.size() > prefix.size() && folded.starts_with(prefix) &&
+           folded.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+bool HasArea(const Rect& r) { return r.left < r.right && r.top < r.bottom; }
+
+// A rectangle the file names already, one of a plain desktop, or any four numbers.
+Rect SomeRect(FuzzedDataProvider& in, const EdgeChoices& now) {
+    static const Rect kDesk[] = {{0, 0, 1280, 1024}, {1280, 0, 2304, 768}, {-1920, -56, 0, 1024}};
+    std::vector<Rect> named(std::begin(kDesk), std::end(kDesk));
+    for (const EdgeChoice& e : now.edges) {
+        named.push_back(e.from);
+        named.push_back(e.to);
+    }
+    named.insert(named.end(), now.off.begin(), now.off.end());
+    if (in.ConsumeIntegralInRange(0, 4) != 0) return named[in.ConsumeIntegralInRange<std::size_t>(0, named.size() - 1)];
+    Rect r;
+    r.left = in.ConsumeIntegral<int32_t>();
+    r.top = in.ConsumeIntegral<int32_t>();
+    r.right = in.ConsumeIntegral<int32_t>();
+    r.bottom = in.ConsumeIntegral<int32_t>();
+    return r;
+}
+
+void CheckEdgeSettings(const std::optional<std::string>& original, FuzzedDataProvider& in) {
+    MemoryFile file;
+    file.content = original;
+    EdgeSettings settings(file, "Edges.ini");
+    FUZZ_CHECK(file.content == original);  // reading writes nothing
+    EdgeChoices expected = settings.choices();
+    // What is read is what the edges can act on: rectangles with an area, a direction or a
+    // monitor listed once, a push within its range.
+    FUZZ_CHECK(expected.push >= kMinPush && expected.push <= kMaxPush);
+    for (std::size_t i = 0; i < expected.edges.size(); ++i) {
+        const EdgeChoice& e = expected.edges[i];
+        FUZZ_CHECK(HasArea(e.from) && HasArea(e.to) && !(e.from == e.to));
+        for (std::size_t j = 0; j < i; ++j)
+            FUZZ_CHECK(!(expected.edges[j].from == e.from && expected.edges[j].to == e.to));
+    }
+    for (std::size_t i = 0; i < expected.off.size(); ++i) {
+        FUZZ_CHECK(HasArea(expected.off[i]));
+        for (std::size_t j = 0; j < i; ++j) FUZZ_CHECK(!(expected.off[j] == expected.off[i]));
+    }
+    auto same = [&](const EdgeChoices& c) {
+        return c.push == expected.push && c.edges == expected.edges && c.off == expected.off;
+    };
+    int steps = in.ConsumeIntegralInRange(1, 5);
+    for (int step = 0; step < steps; ++step) {
+        std::optional<std::string> before = file.content;
+        int kind = in.ConsumeIntegralInRange(0, 2);
+        if (kind == 0) {
+            Rect from = SomeRect(in, expected), to = SomeRect(in, expected);
+            auto rule = static_cast<EdgeRule>(in.ConsumeIntegralInRange(0, 2));
+            bool valid = HasArea(from) && HasArea(to) && !(from == to);
+            FUZZ_CHECK(settings.setRule(from, to, rule) == valid);
+            auto it = std::find_if(expected.edges.begin(), expected.edges.end(),
+                                   [&](const EdgeChoice& e) { return e.from == from && e.to == to; });
+            EdgeRule was = it == expected.edges.end() ? EdgeRule::Free : it->is;
+            if (!valid || was == rule) FUZZ_CHECK(file.content == before);
+            else if (rule == EdgeRule::Free) expected.edges.erase(it);
+            else if (it != expected.edges.end()) it->is = rule;
+            else expected.edges.push_back(EdgeChoice{from, to, rule});
+        } else if (kind == 1) {
+            Rect monitor = SomeRect(in, expected);
+            bool off = in.ConsumeBool();
+            FUZZ_CHECK(settings.setKeptOff(monitor, off) == HasArea(monitor));
+            auto it = std::find(expected.off.begin(), expected.off.end(), monitor);
+            if (!HasArea(monitor) || (it != expected.off.end()) == off) FUZZ_CHECK(file.content == before);
+            else if (off) expected.off.push_back(monitor);
+            else expected.off.erase(it);
+        } else {
+            int32_t push = in.ConsumeIntegralInRange(-50, 1200);
+            settings.setPush(push);
+            expected.push = std::clamp(push, kMinPush, kMaxPush);
+        }
+        FUZZ_CHECK(same(settings.choices()));
+        FUZZ_CHECK(same(EdgeSettings(file, "Edges.ini").choices()));
+    }
+    if (!original) return;
+    // The lines before the first section, and every section that is neither the options nor an
+    // edge's or a monitor's, are there as they were, in their order.
+    IniBlocks was = SplitIniBlocks(*original), is = SplitIniBlocks(file.content.value_or(""));
+    FUZZ_CHECK(is.preamble == was.preamble);
+    bool optionsSeen = false;
+    std::size_t j = 0;
+    for (const auto& section : was.sections) {
+        std::string name = HeaderName(section.first);
+        if (!optionsSeen && name == "options") {
+            optionsSeen = true;
+            continue;
+        }
+        if (NumberedName(name, "edge") || NumberedName(name, "off")) continue;
+        while (j < is.sections.size() && is.sections[j] != section) ++j;
+        FUZZ_CHECK(j < is.sections.size());
+        ++j;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -258,5 +360,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             break;
         }
     CheckProgramRules(original, in);
+    CheckEdgeSettings(original, in);
     return 0;
 }
