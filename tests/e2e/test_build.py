@@ -118,3 +118,28 @@ def test_manifest_names_no_other_architecture(name, architecture):
     assert set(declared) == {"Quesmyr.Zorvane", "Microsoft.Windows.Common-Controls"}
     assert all(arch in ("*", architecture) for arch in declared.values()), declared
 
+
+
+# Library members that a stand-in in src/win32/toolchain replaces (its README says why), and the
+# import libraries of DLLs that are loaded at run time from the system folder instead.
+REPLACED_MEMBERS = ["libstdc++.a(functexcept.o)", "libstdc++.a(vterminate.o)",
+                    "libstdc++.a(cp-demangle.o)", "libssp.a("]
+RUN_TIME_DLLS = ["libwininet.a(", "libversion.a(", "libpsapi.a(", "libdwmapi.a(", "libmsimg32.a(",
+                 "libcomdlg32.a(", "libole32.a("]
+STAND_INS = ["library_throws.cpp.obj", "terminate_handler.cpp.obj", "stack_guard.cpp.obj",
+             "system_functions.cpp.obj"]
+
+
+@pytest.mark.parametrize("name", BUILDS)
+def test_toolchain_stand_ins_replace_the_library_members(name):
+    link_map = built(name).with_suffix(".map")
+    if not link_map.exists():
+        pytest.skip("the link map is written by scripts/build.sh")
+    text = link_map.read_text(errors="replace")
+    # The map's first section lists each archive member the linker took in, and why.
+    taken = text.split("Discarded input sections")[0]
+    assert "Archive member included" in taken
+    for member in REPLACED_MEMBERS + RUN_TIME_DLLS:
+        assert member not in taken, f"{member} is linked: a stand-in in toolchain/ no longer replaces it"
+    for stand_in in STAND_INS:
+        assert stand_in in text, f"{stand_in} is not in the exe"
