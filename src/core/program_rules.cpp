@@ -126,14 +126,11 @@ std::optional<std::size_t> ProgramRules::locate(std::size_t index) {
     if (index >= rules_.size()) return std::nullopt;
     // A program named by several rules: the same one of them, counted from the top.
     const std::string exe = rules_[index].Exe;
-    auto sameBefore = [&](std::size_t end) {
-        return std::count_if(rules_.begin(), rules_.begin() + static_cast<std::ptrdiff_t>(end),
-                             [&](const ProgramRule& r) { return SameExecutable(r.Exe, exe); });
-    };
-    const auto nth = sameBefore(index);
+    auto same = [&](const ProgramRule& r) { return SameExecutable(r.Exe, exe); };
+    auto nth = std::count_if(rules_.begin(), rules_.begin() + static_cast<std::ptrdiff_t>(index), same);
     if (!reloadIfChanged()) return index;
     for (std::size_t i = 0; i < rules_.size(); ++i)
-        if (SameExecutable(rules_[i].Exe, exe) && sameBefore(i) == nth) return i;
+        if (same(rules_[i]) && nth-- == 0) return i;
     return std::nullopt;
 }
 
