@@ -1,8 +1,9 @@
 // The settings file reader and writer on any bytes: every read agrees with the reference
 // reading of the file, and every write either leaves the file as it was (refused) or changes
 // exactly the one key written, which then reads back as written. The same bytes then as
-// Programs.ini: the list read, changed and saved reads back as the list, and nothing of the
-// file it does not own is lost.
+// Programs.ini, now and then saved as UTF-16: the list read, changed (with rules added by hand
+// between the changes) and saved reads back as the list, the file stays in its encoding, and
+// nothing of the file it does not own is lost.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
