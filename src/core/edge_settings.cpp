@@ -98,8 +98,9 @@ void EdgeSettings::open(std::string path) {
 }
 
 void EdgeSettings::load() {
-    std::optional<IniDocument> doc = file().ReadDocument();
-    unreadable_ = !doc && file().exists();
+    std::optional<std::string> bytes = fs_.readAtMost(path_, kMaxIniDocumentBytes);
+    std::optional<IniDocument> doc = bytes ? ParseIniDocument(*bytes) : std::nullopt;
+    unreadable_ = !doc && fs_.exists(path_);
     adopt(doc ? std::move(*doc) : IniDocument{});
 }
 
@@ -260,7 +261,7 @@ void EdgeSettings::commit(IniDocument doc, std::vector<Role> roles) {
     number(Role::Edge, kEdgePrefix);
     number(Role::Off, kOffPrefix);
 
-    std::string text = doc.bom ? "\xEF\xBB\xBF" : "";
+    std::string text;
     auto line = [&](std::string_view l) {
         text += l;
         text += "\r\n";
@@ -274,9 +275,11 @@ void EdgeSettings::commit(IniDocument doc, std::vector<Role> roles) {
     IniDocument was = std::move(doc_);
     std::vector<Role> wasRoles = std::move(roles_);
     EdgeChoices wasChoices = choices_;
-    adopt(ParseIniDocument(text));
+    // Every line came from the file, in its own encoding, or is ours (plain ASCII).
+    std::optional<std::string> bytes = EncodeFileText(text, doc.encoding);
+    adopt(bytes ? ParseIniDocument(*bytes).value_or(IniDocument{}) : IniDocument{});
     const bool anything = !choices_.edges.empty() || !choices_.off.empty() || choices_.push != kDefaultPush;
-    if ((anything || file().exists()) && !fs_.replace(path_, text)) {
+    if (!bytes || ((anything || fs_.exists(path_)) && !fs_.replace(path_, *bytes))) {
         doc_ = std::move(was);
         roles_ = std::move(wasRoles);
         choices_ = std::move(wasChoices);

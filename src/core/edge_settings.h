@@ -76,7 +76,6 @@ private:
     // Where the sections that list `monitor` as kept off, or the direction, lie.
     std::vector<std::size_t> offSections(const Rect& monitor) const;
     std::vector<std::size_t> edgeSections(const Rect& from, const Rect& to) const;
-    IniFile file() const { return IniFile(fs_, path_); }
 
     FileSystem& fs_;
     std::string path_;

@@ -45,15 +45,32 @@ struct IniSection {
     std::vector<std::string> lines;  // up to the next header
 };
 
+// How a whole file's bytes hold its text. Without a byte-order mark the bytes are taken as
+// they are (UTF-8, or an 8-bit code page read byte for byte); with one, as its encoding says:
+// Notepad's "UTF-8 with BOM", or its "Unicode" (UTF-16, either byte order).
+enum class FileEncoding { Plain, Utf8Bom, Utf16Le, Utf16Be };
+
+// The text of a file's bytes, as UTF-8 without the mark; `encoding` says how they held it.
+// Nothing for UTF-16 that is no text (an odd number of bytes, half of a surrogate pair).
+std::optional<std::string> DecodeFileText(std::string_view bytes, FileEncoding* encoding);
+// The bytes of a file holding `text` (UTF-8) in `encoding`, with its mark. Nothing when UTF-16
+// is asked for and `text` is not valid UTF-8, so a file never mixes two encodings.
+std::optional<std::string> EncodeFileText(std::string_view text, FileEncoding encoding);
+
+// A larger file is not taken in: it is no settings file anyone wrote by hand, and reading it
+// whole could take more memory than a 32-bit process can give.
+inline constexpr std::size_t kMaxIniDocumentBytes = 1 << 20;
+
 // A whole settings file split as the readers split it, for a model that keeps the file in
 // memory and writes it back whole, with every line it does not own as it was.
 struct IniDocument {
-    bool bom = false;                   // the file started with a UTF-8 byte-order mark
-    std::vector<std::string> preamble;  // the lines before the first section
-    std::vector<IniSection> sections;   // in file order; a repeated name is a section of its own
+    FileEncoding encoding = FileEncoding::Plain;  // kept when the file is written again
+    std::vector<std::string> preamble;            // the lines before the first section
+    std::vector<IniSection> sections;  // in file order; a repeated name is a section of its own
 };
 
-IniDocument ParseIniDocument(std::string_view fileText);
+// The file's bytes as a document; nothing when they are no text (DecodeFileText).
+std::optional<IniDocument> ParseIniDocument(std::string_view fileBytes);
 
 // A key's value as a read gives it: blanks at either end gone, cut at kMaxValueLength, one
 // pair of enclosing quotes dropped; `whole` when it was shorter than a read takes.
@@ -96,9 +113,6 @@ public:
     // Every write has already reached the disk; kept so callers read as the conventions say.
     void UpdateFile() {}
 
-    // The whole file split into its sections; nothing when it is missing or could not be
-    // read (exists() tells which).
-    std::optional<IniDocument> ReadDocument();
     bool exists() { return fs_.exists(path_); }
 
     const std::string& path() const { return path_; }

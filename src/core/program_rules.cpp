@@ -22,6 +22,18 @@ bool IsRuleSectionName(std::string_view name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The number of a section named "Program" and a number as rules are named (no leading zero),
+// when it is at most `most`: the only numbers a rule's name could collide with.
+std::optional<std::size_t> RuleNumber(std::string_view name, std::size_t most) {
+    if (!IsRuleSectionName(name) || name[kRulePrefix.size()] == '0') return std::nullopt;
+    std::size_t n = 0;
+    for (char c : name.substr(kRulePrefix.size())) {
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+        if (n > most) return std::nullopt;
+    }
+    return n;
+}
+
 bool ReadBool(const IniSection& section, const char* key, bool def) {
     std::optional<IniValue> v = FindIniValue(section, key);
     if (!v) return def;
@@ -73,13 +85,25 @@ void ProgramRules::open(std::string path) {
     load();
 }
 
-void ProgramRules::load() {
-    std::optional<IniDocument> doc = file().ReadDocument();
-    unreadable_ = !doc && file().exists();
+void ProgramRules::load() { take(readFile()); }
+
+bool ProgramRules::reloadIfChanged() {
+    std::optional<std::string> bytes = readFile();
+    // With nothing read either time, only a file that appeared or went away is a change.
+    if (bytes == seen_ && (bytes || unreadable_ == fs_.exists(path_))) return false;
+    take(std::move(bytes));
+    return true;
+}
+
+void ProgramRules::take(std::optional<std::string> bytes) {
+    std::optional<IniDocument> doc = bytes ? ParseIniDocument(*bytes) : std::nullopt;
+    unreadable_ = !doc && fs_.exists(path_);
+    seen_ = std::move(bytes);
     adopt(doc ? std::move(*doc) : IniDocument{});
 }
 
 void ProgramRules::adopt(IniDocument doc) {
+    ++generation_;
     doc_ = std::move(doc);
     optionsSection_ = -1;
     ruleSections_.clear();
@@ -98,29 +122,40 @@ void ProgramRules::adopt(IniDocument doc) {
     }
 }
 
+std::optional<std::size_t> ProgramRules::locate(std::size_t index) {
+    if (index >= rules_.size()) return std::nullopt;
+    // A program named by several rules: the same one of them, counted from the top.
+    const std::string exe = rules_[index].Exe;
+    auto same = [&](const ProgramRule& r) { return SameExecutable(r.Exe, exe); };
+    auto nth = std::count_if(rules_.begin(), rules_.begin() + static_cast<std::ptrdiff_t>(index), same);
+    if (!reloadIfChanged()) return index;
+    for (std::size_t i = 0; i < rules_.size(); ++i)
+        if (same(rules_[i]) && nth-- == 0) return i;
+    return std::nullopt;
+}
+
 std::string ProgramRules::text(const std::vector<std::optional<ProgramRule>>& rules, const ProgramRule* added,
                                bool anyFullScreen) const {
-    std::string out = doc_.bom ? "\xEF\xBB\xBF" : "";
+    std::string out;
     auto line = [&](std::string_view text) {
         out += text;
         out += "\r\n";
     };
     const std::string anyLine = std::string(kAnyFullScreenKey) + "=" + (anyFullScreen ? "1" : "0");
-    auto isRuleSection = [&](std::size_t i) {
-        return std::find(ruleSections_.begin(), ruleSections_.end(), i) != ruleSections_.end();
-    };
+    std::vector<bool> isRuleSection(doc_.sections.size());
+    for (std::size_t i : ruleSections_) isRuleSection[i] = true;
     // Rules take the numbers from 1 up that no kept section is named by, so no two sections
-    // of the file share a name.
-    int number = 0;
+    // of the file share a name. The rules and the kept sections together never need a number
+    // past the count of sections and one more.
+    std::vector<bool> taken(doc_.sections.size() + 2);
+    for (std::size_t i = 0; i < doc_.sections.size(); ++i)
+        if (static_cast<int>(i) != optionsSection_ && !isRuleSection[i])
+            if (std::optional<std::size_t> n = RuleNumber(doc_.sections[i].name, taken.size() - 1)) taken[*n] = true;
+    std::size_t number = 0;
     auto nextName = [&] {
-        for (;;) {
-            std::string name = std::string(kRulePrefix) + std::to_string(++number);
-            bool taken = false;
-            for (std::size_t i = 0; i < doc_.sections.size() && !taken; ++i)
-                taken = static_cast<int>(i) != optionsSection_ && !isRuleSection(i) &&
-                        SameIniName(doc_.sections[i].name, name);
-            if (!taken) return name;
-        }
+        do ++number;
+        while (number < taken.size() && taken[number]);
+        return std::string(kRulePrefix) + std::to_string(number);
     };
     // A rule's own values lead its section, before the lines they do not own.
     auto rule = [&](const ProgramRule& r, const std::vector<std::string>& others) {
@@ -140,7 +175,7 @@ std::string ProgramRules::text(const std::vector<std::optional<ProgramRule>>& ru
     std::size_t next = 0;
     for (std::size_t i = 0; i < doc_.sections.size(); ++i) {
         const IniSection& section = doc_.sections[i];
-        if (next < ruleSections_.size() && ruleSections_[next] == i) {
+        if (isRuleSection[i]) {
             if (const std::optional<ProgramRule>& r = rules[next]; r) rule(*r, section.lines);
             // A new rule goes after the last one.
             if (++next == ruleSections_.size() && added) rule(*added, {});
@@ -162,12 +197,17 @@ void ProgramRules::commit(const std::vector<std::optional<ProgramRule>>& rules, 
     if (unreadable_) throw SettingsWriteError(path_);
     bool anyRule = added != nullptr;
     for (const std::optional<ProgramRule>& r : rules) anyRule = anyRule || r.has_value();
-    std::string written = text(rules, added, anyFullScreen);
+    // Every line came from the file or is a path add() made sure the encoding holds.
+    std::optional<std::string> written = EncodeFileText(text(rules, added, anyFullScreen), doc_.encoding);
+    if (!written) throw SettingsWriteError(path_);
     // A user who never opts in gets no new file.
-    if (anyRule || anyFullScreen || file().exists())
-        if (!fs_.replace(path_, written)) throw SettingsWriteError(path_);
+    if (!anyRule && !anyFullScreen && !fs_.exists(path_)) {
+        take(std::nullopt);
+        return;
+    }
+    if (!fs_.replace(path_, *written)) throw SettingsWriteError(path_);
     // What the list holds now is what the file reads as.
-    adopt(ParseIniDocument(written));
+    take(std::move(written));
 }
 
 std::vector<std::optional<ProgramRule>> ProgramRules::current() const {
@@ -176,6 +216,9 @@ std::vector<std::optional<ProgramRule>> ProgramRules::current() const {
 
 bool ProgramRules::add(const std::string& exe) {
     if (exe.empty() || !IniLineHolds(kExeKey, exe)) return false;
+    reloadIfChanged();
+    // A "Unicode" file holds only text: bytes that are no UTF-8 would make it unreadable.
+    if (!EncodeFileText(exe, doc_.encoding)) return false;
     if (std::any_of(rules_.begin(), rules_.end(), [&](const ProgramRule& r) { return SameExecutable(r.Exe, exe); }))
         return false;
     ProgramRule rule;
@@ -184,26 +227,33 @@ bool ProgramRules::add(const std::string& exe) {
     return true;
 }
 
-void ProgramRules::remove(std::size_t index) {
-    if (index >= rules_.size()) return;
+std::optional<std::size_t> ProgramRules::remove(std::size_t index) {
+    std::optional<std::size_t> at = locate(index);
+    if (!at) return at;
     std::vector<std::optional<ProgramRule>> rules = current();
-    rules[index].reset();
+    rules[*at].reset();
     commit(rules, nullptr, anyFullScreen_);
+    return at;
 }
 
 template <typename T>
-void ProgramRules::setField(std::size_t index, T ProgramRule::*field, T value) {
-    if (index >= rules_.size() || rules_[index].*field == value) return;
+std::optional<std::size_t> ProgramRules::setField(std::size_t index, T ProgramRule::*field, T value) {
+    std::optional<std::size_t> at = locate(index);
+    if (!at || rules_[*at].*field == value) return at;
     std::vector<std::optional<ProgramRule>> rules = current();
-    (*rules[index]).*field = value;
+    (*rules[*at]).*field = value;
     commit(rules, nullptr, anyFullScreen_);
+    return at;
 }
 
-void ProgramRules::setHold(std::size_t index, RuleHold hold) { setField(index, &ProgramRule::Hold, hold); }
+std::optional<std::size_t> ProgramRules::setHold(std::size_t index, RuleHold hold) {
+    return setField(index, &ProgramRule::Hold, hold);
+}
 
-void ProgramRules::setOn(std::size_t index, bool on) { setField(index, &ProgramRule::On, on); }
+std::optional<std::size_t> ProgramRules::setOn(std::size_t index, bool on) { return setField(index, &ProgramRule::On, on); }
 
 void ProgramRules::setAnyFullScreen(bool on) {
+    reloadIfChanged();
     if (on == anyFullScreen_) return;
     commit(current(), nullptr, on);
 }

@@ -40,10 +40,13 @@ int ProgramsForm::HoldIndex() const {
 bool ProgramsForm::AnyFullScreen() const { return app_.rules.anyFullScreen(); }
 
 void ProgramsForm::Show() {
+    // What was written to the file by hand since shows, and holds, from now on.
+    const bool edited = app_.rules.reloadIfChanged();
     // A list just opened has its first rule ready for the keyboard; one open already is only
     // brought forward and made active, as it was left.
     if (!app_.ui.isVisible(WindowId::Programs) && !Selected && !app_.rules.rules().empty()) Selected = 0;
     app_.ui.show(WindowId::Programs);
+    if (edited) Changed();
 }
 
 void ProgramsForm::Select(std::optional<std::size_t> row) {
@@ -63,8 +66,8 @@ void ProgramsForm::ToggleOn(int at) {
     const auto& rules = app_.rules.rules();
     if (at < 0 || static_cast<std::size_t>(at) >= rules.size()) return;
     const auto row = static_cast<std::size_t>(at);
-    app_.rules.setOn(row, !rules[row].On);
-    Selected = row;
+    // The file may have been edited since the list was shown: the rule is where it is now.
+    Selected = app_.rules.setOn(row, !rules[row].On);
     Changed();
 }
 
@@ -86,6 +89,7 @@ void ProgramsForm::AddFileClick() {
 }
 
 void ProgramsForm::Add(const std::string& exe) {
+    const unsigned shown = app_.rules.generation();
     if (app_.rules.add(exe)) {
         Selected = app_.rules.rules().size() - 1;
         Changed();
@@ -94,8 +98,10 @@ void ProgramsForm::Add(const std::string& exe) {
     const auto& rules = app_.rules.rules();
     for (std::size_t i = 0; i < rules.size(); ++i) {
         if (SameExecutable(rules[i].Exe, exe)) {
-            // Listed already: the user is shown its row rather than a second one.
+            // Listed already (maybe by a hand edit just read): the user is shown its row
+            // rather than a second one.
             Select(i);
+            if (app_.rules.generation() != shown) Changed();
             return;
         }
     }
@@ -105,8 +111,8 @@ void ProgramsForm::Add(const std::string& exe) {
 
 void ProgramsForm::RemoveClick() {
     if (!Selected) return;
-    std::size_t row = *Selected;
-    app_.rules.remove(row);
+    // Where the rule was in the file as it is now (maybe edited since the list was shown).
+    std::size_t row = app_.rules.remove(*Selected).value_or(*Selected);
     // The row that takes its place is selected, or the new last one.
     std::size_t left = app_.rules.rules().size();
     if (left == 0) Selected.reset();
@@ -117,7 +123,7 @@ void ProgramsForm::RemoveClick() {
 void ProgramsForm::HoldChange(int choice) {
     if (!Selected || choice < 0 || choice >= kHoldChoiceCount) return;
     if (HoldIndex() == choice) return;
-    app_.rules.setHold(*Selected, kHoldChoices[choice]);
+    Selected = app_.rules.setHold(*Selected, kHoldChoices[choice]);
     Changed();
 }
 
@@ -130,6 +136,8 @@ void ProgramsForm::AnyFullScreenClick(bool on) {
 void ProgramsForm::CloseClick() { app_.ui.hide(WindowId::Programs); }
 
 void ProgramsForm::Changed() {
+    // A hand edit read on the way may have shortened the list.
+    if (Selected && *Selected >= app_.rules.rules().size()) Selected.reset();
     app_.ui.refresh(WindowId::Programs);
     if (onRulesChanged) onRulesChanged();
 }

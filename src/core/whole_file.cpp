@@ -2,13 +2,14 @@
 
 namespace zorvane {
 
-std::optional<std::string> ReadWhole(const ReadPiece& readPiece) {
+std::optional<std::string> ReadWhole(const ReadPiece& readPiece, std::size_t limit) {
     std::string content;
     char buffer[4096];
     for (;;) {
         std::optional<std::size_t> got = readPiece(buffer, sizeof buffer);
         if (!got) return std::nullopt;
         if (*got == 0) return content;
+        if (*got > limit - content.size()) return std::nullopt;
         content.append(buffer, *got);
     }
 }

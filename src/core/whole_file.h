@@ -27,8 +27,9 @@ struct StepResult {
 using ReadPiece = std::function<std::optional<std::size_t>(char* buffer, std::size_t size)>;
 
 // The file's bytes, read piece by piece to the end; nothing when any read fails on the way,
-// so a file read in part is never taken for the whole of it.
-std::optional<std::string> ReadWhole(const ReadPiece& readPiece);
+// so a file read in part is never taken for the whole of it, and nothing once the file has
+// given more than `limit` bytes (the rest is never read).
+std::optional<std::string> ReadWhole(const ReadPiece& readPiece, std::size_t limit = SIZE_MAX);
 
 // The system calls a replace is made of.
 class ReplaceSteps {

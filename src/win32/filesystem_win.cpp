@@ -91,7 +91,9 @@ public:
 
 }  // namespace
 
-std::optional<std::string> WinFileSystem::read(const std::string& path) {
+std::optional<std::string> WinFileSystem::read(const std::string& path) { return readAtMost(path, SIZE_MAX); }
+
+std::optional<std::string> WinFileSystem::readAtMost(const std::string& path, std::size_t limit) {
     UniqueFile file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
@@ -99,7 +101,7 @@ std::optional<std::string> WinFileSystem::read(const std::string& path) {
         DWORD got = 0;
         if (!ReadFile(file.get(), buffer, static_cast<DWORD>(size), &got, nullptr)) return std::nullopt;
         return got;
-    });
+    }, limit);
 }
 
 bool WinFileSystem::replace(const std::string& path, const std::string& content) {

@@ -30,6 +30,7 @@ public:
 class WinFileSystem : public FileSystem {
 public:
     std::optional<std::string> read(const std::string& path) override;
+    std::optional<std::string> readAtMost(const std::string& path, std::size_t limit) override;
     bool replace(const std::string& path, const std::string& content) override;
     bool exists(const std::string& path) override;
     bool directoryExists(const std::string& path) override;

@@ -263,3 +263,31 @@ def test_a_refused_write_shows_the_error_box_and_the_list_stays(scenario):
     assert holder.wait(30) == 0
     z.click_win(sc, row.on_cell)
     wait_rules(sc, [(QUARRY, "Inner", "0")])
+
+
+def test_a_hand_edit_while_zorvane_runs_survives_the_next_change_in_the_window(scenario):
+    """Programs.ini edited in a text editor while the window is open: the next change made in the
+    window keeps the edit, and a file saved as Notepad's "Unicode" stays UTF-16."""
+    sc = scenario
+    path = sc.write_ini({"Options": {"AnyFullScreen": 0}, "Program1": {"Exe": QUARRY, "Hold": "Inner", "On": 1}},
+                        sc.settings_dir() / "Programs.ini")
+    z.start(sc)
+    open_programs(sc)
+    row = wait_rows(sc, [["Quarry.exe", QUARRY, INNER, "On"]], selected=0)[0]
+
+    # A rule added by hand, in UTF-8, then Quarry turned off in the window.
+    path.write_bytes(path.read_bytes() + f"[Program2]\r\nExe={SKETCH}\r\nHold=Window\r\nOn=1\r\n; mine\r\n".encode())
+    z.click_win(sc, row.on_cell)
+    wait_rules(sc, [(QUARRY, "Inner", "0"), (SKETCH, "Window", "1")])
+    wait_rows(sc, [["Quarry.exe", QUARRY, INNER, "Off"], ["Sketchbook.exe", SKETCH, "Window", "On"]], selected=0)
+    assert b"; mine\r\n" in path.read_bytes()
+
+    # Saved again as "Unicode" with one more rule, whose path is no ASCII; then Quarry removed.
+    kaese = r"C:\Spiel\Käse.exe"
+    text = path.read_bytes().decode() + f"[Program3]\r\nExe={kaese}\r\nHold=Monitor\r\nOn=1\r\n"
+    path.write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
+    click(sc, REMOVE)
+    wait_rules(sc, [(SKETCH, "Window", "1"), (kaese, "Monitor", "1")])
+    wait_rows(sc, [["Sketchbook.exe", SKETCH, "Window", "On"], ["Käse.exe", kaese, "Its monitor", "On"]], selected=0)
+    raw = path.read_bytes()
+    assert raw.startswith(b"\xff\xfe") and "; mine\r\n" in raw[2:].decode("utf-16-le"), raw[:80]

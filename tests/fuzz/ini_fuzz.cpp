@@ -1,9 +1,10 @@
 // The settings file reader and writer on any bytes: every read agrees with the reference
 // reading of the file, and every write either leaves the file as it was (refused) or changes
 // exactly the one key written, which then reads back as written. The same bytes then as
-// Programs.ini: the list read, changed and saved reads back as the list, and nothing of the
-// file it does not own is lost. And as Edges.ini: the monitor edges read, changed and saved
-// read back as set, and every section they do not own stays as it was.
+// Programs.ini, now and then saved as UTF-16: the list read, changed (with rules added by hand
+// between the changes) and saved reads back as the list, the file stays in its encoding, and
+// nothing of the file it does not own is lost. And as Edges.ini: the monitor edges read, changed
+// and saved read back as set, and every section they do not own stays as it was.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -116,7 +117,108 @@ std::string Upper(std::string s) {
     return s;
 }
 
-void CheckProgramRules(const std::optional<std::string>& original, FuzzedDataProvider& in) {
+// UTF-8 text as UTF-16 with its mark: each character's code point found by its lead byte and
+// split into surrogates past U+FFFF. Only for text ValidUtf8 accepts.
+std::string AsUtf16(const std::string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto unit = [&](uint32_t u) {
+        char bytes[2] = {static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
+        out += bytes[bigEndian ? 0 : 1];
+        out += bytes[bigEndian ? 1 : 0];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (c < 0x10000) {
+            unit(c);
+        } else {
+            unit(0xD800 | (c - 0x10000) >> 10);
+            unit(0xDC00 | (c & 0x3FF));
+        }
+    }
+    return out;
+}
+
+// The file's text as the reference reads it: UTF-16 turned back by AsUtf16 in reverse, anything
+// else as it is. Nothing for UTF-16 that does not turn back.
+std::optional<std::string> ReferenceText(const std::string& bytes) {
+    for (bool bigEndian : {false, true}) {
+        if (!bytes.starts_with(bigEndian ? "\xFE\xFF" : "\xFF\xFE")) continue;
+        std::string text;
+        std::u16string units;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            auto hi = static_cast<unsigned char>(bytes[i + (bigEndian ? 0 : 1)]);
+            auto lo = static_cast<unsigned char>(bytes[i + (bigEndian ? 1 : 0)]);
+            units += static_cast<char16_t>(hi << 8 | lo);
+        }
+        if (bytes.size() % 2 != 0) return std::nullopt;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            uint32_t c = units[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+                c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+            else if (c >= 0xD800 && c < 0xE000)
+                return std::nullopt;
+            if (c < 0x80) {
+                text += static_cast<char>(c);
+            } else if (c < 0x800) {
+                text += static_cast<char>(0xC0 | c >> 6);
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                text += static_cast<char>(0xE0 | c >> 12);
+                text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                text += static_cast<char>(0xF0 | c >> 18);
+                text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+                text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return text;
+    }
+    return bytes;
+}
+
+void CheckProgramRules(const std::optional<std::string>& plain, FuzzedDataProvider& in) {
+    // Now and then the same text saved as Notepad's "Unicode": it must read as the same list,
+    // and every write must leave it UTF-16 as a whole.
+    std::optional<std::string> original = plain;
+    int encoding = in.ConsumeIntegralInRange(0, 3);  // 1: UTF-16 LE, 2: UTF-16 BE
+    if (original && (encoding == 1 || encoding == 2) && ValidUtf8(*original) && !original->starts_with(kBom)) {
+        MemoryFile plainFile;
+        plainFile.content = original;
+        const std::vector<ProgramRule> asPlain = ProgramRules(plainFile, "Programs.ini").rules();
+        original = AsUtf16(*original, encoding == 2);
+        MemoryFile unicodeFile;
+        unicodeFile.content = original;
+        FUZZ_CHECK(ProgramRules(unicodeFile, "Programs.ini").rules() == asPlain);
+    }
+    // Bytes with a UTF-16 mark that are no UTF-16: a file that cannot be read, so it holds no
+    // rule and is never replaced.
+    if (original && !ReferenceText(*original)) {
+        MemoryFile file;
+        file.content = original;
+        ProgramRules rules(file, "Programs.ini");
+        FUZZ_CHECK(rules.rules().empty() && !rules.anyFullScreen());
+        int refused = 0;
+        try {
+            rules.add("C:\\A.exe");
+        } catch (const SettingsWriteError&) {
+            ++refused;
+        }
+        try {
+            rules.setAnyFullScreen(true);
+        } catch (const SettingsWriteError&) {
+            ++refused;
+        }
+        FUZZ_CHECK(refused == 2 && file.content == original);
+        return;
+    }
+    const bool utf16 = original && (original->starts_with("\xFF\xFE") || original->starts_with("\xFE\xFF"));
+    const std::string mark = utf16 ? original->substr(0, 2) : "";
     MemoryFile file;
     file.content = original;
     ProgramRules rules(file, "Programs.ini");
@@ -129,17 +231,21 @@ void CheckProgramRules(const std::optional<std::string>& original, FuzzedDataPro
         ProgramRules again(file, "Programs.ini");
         FUZZ_CHECK(again.rules() == expected && again.anyFullScreen() == anyFullScreen);
     };
+    bool handEdited = false;
+    std::optional<std::string> handLeft = original;
     int steps = in.ConsumeIntegralInRange(1, 5);
     for (int step = 0; step < steps; ++step) {
-        // One past the end now and then: such a change changes nothing.
-        std::size_t index = in.ConsumeIntegralInRange<std::size_t>(0, expected.size());
-        bool inRange = index < expected.size();
+        // One past the end of the list as shown now and then: such a change changes nothing.
+        // (A rule added by hand since comes after the last one shown.)
+        const std::size_t shown = rules.rules().size();
+        std::size_t index = in.ConsumeIntegralInRange<std::size_t>(0, shown);
+        bool inRange = index < shown;
         std::optional<std::string> before = file.content;
-        int kind = in.ConsumeIntegralInRange(0, 4);
+        int kind = in.ConsumeIntegralInRange(0, 5);
         switch (kind) {
             case 0: {
                 std::string exe = inRange && in.ConsumeBool() ? Upper(expected[index].Exe) : Text(in, 40);
-                bool fresh = !exe.empty() && ReadsBackWhole(exe) && !HasAny(exe, "\r\n") &&
+                bool fresh = !exe.empty() && ReadsBackWhole(exe) && !HasAny(exe, "\r\n") && (!utf16 || ValidUtf8(exe)) &&
                              std::none_of(expected.begin(), expected.end(),
                                           [&](const ProgramRule& r) { return SameExecutable(r.Exe, exe); });
                 FUZZ_CHECK(rules.add(exe) == fresh);
@@ -163,22 +269,49 @@ void CheckProgramRules(const std::optional<std::string>& original, FuzzedDataPro
                 if (inRange) expected[index].On = on;
                 break;
             }
-            default:
+            case 4:
                 anyFullScreen = !anyFullScreen;
                 rules.setAnyFullScreen(anyFullScreen);
+                break;
+            default: {
+                // A rule added by hand after the last one, then a change in the window: the
+                // change reads the file again, keeps the edit and reaches the rule it was
+                // meant for (the rules shown before keep their places).
+                std::string exe = "C:\\Hand\\" + Text(in, 12) + ".exe";
+                if (!ReadsBackWhole(exe) || HasAny(exe, "\r\n") || !ValidUtf8(exe) || !file.content) continue;
+                std::string edit = "\r\n[Program" + std::to_string(900 + step) + "]\r\nExe=" + exe + "\r\n";
+                file.content = utf16 ? mark + AsUtf16(*ReferenceText(*file.content) + edit, mark == "\xFE\xFF").substr(2)
+                                     : *file.content + edit;
+                expected.push_back(ProgramRule{exe, RuleHold::Inner, true});
+                handEdited = true;
+                // From now on the file as the hand left it is what must be kept.
+                handLeft = file.content;
+                continue;
+            }
         }
         // A change of a rule that is not there changes nothing.
         if (kind >= 1 && kind <= 3 && !inRange) FUZZ_CHECK(file.content == before);
+        // What was written is what was read last: nothing more to read, unless the change
+        // came after an edit by hand and read nothing (a rule not there, a path refused).
+        const bool reloaded = rules.reloadIfChanged();
+        if (!handEdited) FUZZ_CHECK(!reloaded);
+        handEdited = false;
+        // Never a file of two encodings.
+        if (utf16 && file.content) {
+            FUZZ_CHECK(file.content->starts_with(mark));
+            FUZZ_CHECK(ReferenceText(*file.content).has_value());
+        }
         readsBack();
     }
     // A save that leaves the list as it is.
     rules.setAnyFullScreen(!anyFullScreen);
     rules.setAnyFullScreen(anyFullScreen);
     readsBack();
-    if (!original) return;
+    if (!handLeft) return;
     // The lines before the first section, and every section that is neither the options nor
     // a rule's, are there as they were, in their order.
-    IniBlocks was = SplitIniBlocks(*original), is = SplitIniBlocks(file.content.value_or(""));
+    IniBlocks was = SplitIniBlocks(*ReferenceText(*handLeft)),
+              is = SplitIniBlocks(file.content ? *ReferenceText(*file.content) : "");
     FUZZ_CHECK(is.preamble == was.preamble);
     bool optionsSeen = false;
     std::size_t j = 0;

@@ -62,7 +62,7 @@ public:
 
 }  // namespace
 
-std::optional<std::string> NativeFileSystem::read(const std::string& path) {
+std::optional<std::string> NativeFileSystem::readAtMost(const std::string& path, std::size_t limit) {
     int fd = ::open(HostPath(path).c_str(), O_RDONLY);
     if (fd < 0) return std::nullopt;
     std::size_t given = 0;
@@ -75,7 +75,7 @@ std::optional<std::string> NativeFileSystem::read(const std::string& path) {
         if (got < 0) return std::nullopt;
         given += static_cast<std::size_t>(got);
         return static_cast<std::size_t>(got);
-    });
+    }, limit);
     ::close(fd);
     return content;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,8 @@ public:
     // When set, the system gives this many bytes of a file and then fails the next read.
     std::optional<std::size_t> readFailsAfter;
 
-    std::optional<std::string> read(const std::string& path) override;
+    std::optional<std::string> read(const std::string& path) override { return readAtMost(path, SIZE_MAX); }
+    std::optional<std::string> readAtMost(const std::string& path, std::size_t limit) override;
     bool replace(const std::string& path, const std::string& content) override;
     bool exists(const std::string& path) override;
     bool directoryExists(const std::string& path) override;

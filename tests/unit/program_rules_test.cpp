@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/program_rules.h"
 #include "fakes.h"
@@ -215,6 +216,252 @@ TEST_F(ProgramRulesTest, ARefusedWriteLeavesListAndFileAsTheyWere) {
     EXPECT_THROW(rules.remove(0), SettingsWriteError);
     EXPECT_EQ(rules.rules(), (std::vector<ProgramRule>{{kQuarry, RuleHold::Inner, true}}));
     EXPECT_EQ(contents(), before);
+}
+
+// Every way a hand-written file names its sections: a rule's section is "Program" and a number
+// in any letter case; whatever else is kept as it was and is never a rule.
+TEST_F(ProgramRulesTest, RuleSectionsAreNamedInAnyCase) {
+    struct Case {
+        const char* header;
+        bool rule;
+    } cases[] = {
+        {"[Program1]", true},  {"[program1]", true},   {"[PROGRAM7]", true},   {"[pRoGrAm12]", true},
+        {" [program3] ", true}, {"[Program01]", true},  {"[Program]", false},   {"[Programs]", false},
+        {"[Program1a]", false}, {"[Program 1]", false}, {"[Program-1]", false}, {"[Rule1]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::string section = std::string(c.header) + "\r\nExe=" + kQuarry + "\r\n";
+        seed(section);
+        ProgramRules rules(fs, path);
+        if (!c.rule) {
+            EXPECT_TRUE(rules.rules().empty());
+            EXPECT_FALSE(rules.match(kQuarry));
+            rules.add(kLathe);
+            EXPECT_NE(contents().find(section), std::string::npos) << "kept as it was";
+            continue;
+        }
+        EXPECT_EQ(rules.rules(), (std::vector<ProgramRule>{{kQuarry, RuleHold::Inner, true}}));
+        EXPECT_TRUE(rules.match(kQuarry));
+    }
+}
+
+// A path longer than a read takes, whose cut falls inside a character: the read drops the
+// whole character, and what is left must not pass for the path (nor be written over it).
+TEST_F(ProgramRulesTest, APathCutInsideACharacterIsNoRuleAndIsKept) {
+    const std::string longPath = "C:\\" + std::string(kMaxValueLength - 4, 'p') + "\xC3\xA9.exe";
+    ASSERT_GT(longPath.size(), kMaxValueLength);
+    ASSERT_EQ(longPath.substr(kMaxValueLength - 1, 2), "\xC3\xA9");  // the read's last byte is its first
+    const std::string kept = "[Program1]\r\nExe=" + longPath + "\r\nOn=1\r\n";
+    seed(kept + "[Program2]\r\nExe=" + kLathe + "\r\n");
+    ProgramRules rules(fs, path);
+    EXPECT_EQ(rules.rules(), (std::vector<ProgramRule>{{kLathe, RuleHold::Inner, true}}));
+    EXPECT_FALSE(rules.match(longPath));
+    EXPECT_FALSE(rules.match(longPath.substr(0, kMaxValueLength - 1)));
+    rules.setHold(0, RuleHold::Window);
+    EXPECT_EQ(contents(), "[Options]\r\nAnyFullScreen=0\r\n" + kept +
+                              "[Program2]\r\nExe=" + kLathe + "\r\nHold=Window\r\nOn=1\r\n");
+}
+
+// Two [Options]: the first counts, as for every reader of the file; the second stays as it was.
+TEST_F(ProgramRulesTest, TheFirstOptionsSectionWins) {
+    for (const char* first : {"0", "1"}) {
+        const std::string second = std::string("[options]\r\nAnyFullScreen=") + (*first == '1' ? "0" : "1") + "\r\n";
+        seed(std::string("[Options]\r\nAnyFullScreen=") + first + "\r\n" + second);
+        ProgramRules rules(fs, path);
+        SCOPED_TRACE(first);
+        EXPECT_EQ(rules.anyFullScreen(), *first == '1');
+        rules.setAnyFullScreen(*first != '1');
+        EXPECT_EQ(contents(), std::string("[Options]\r\nAnyFullScreen=") + (*first == '1' ? "0" : "1") + "\r\n" + second);
+        EXPECT_EQ(reread().anyFullScreen(), *first != '1');
+    }
+}
+
+// The names new rules take: the numbers from 1 up that no section kept as it was already has,
+// as the readers compare names.
+TEST_F(ProgramRulesTest, RulesTakeTheNumbersNoKeptSectionHas) {
+    struct Case {
+        const char* kept;  // sections that are no rule
+        const char* names;  // the rules' headers, in order
+    } cases[] = {
+        {"", "[Program1][Program2]"},
+        {"[program1]\r\nHold=Window\r\n", "[Program2][Program3]"},
+        {"[Program2]\r\n[PROGRAM3]\r\n", "[Program1][Program4]"},
+        {"[Program01]\r\n[Program02]\r\n", "[Program1][Program2]"},
+        {"[Program99999999999999999999999]\r\n[Program0]\r\n", "[Program1][Program2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        seed(c.kept);
+        ProgramRules rules(fs, path);
+        ASSERT_TRUE(rules.add(kQuarry));
+        ASSERT_TRUE(rules.add(kLathe));
+        std::string names;
+        for (std::size_t at = contents().find("\r\n[Program"); at != std::string::npos;
+             at = contents().find("\r\n[Program", at + 1)) {
+            std::string header = contents().substr(at + 2, contents().find(']', at) - at - 1);
+            if (contents().compare(at + 2 + header.size(), 6, "\r\nExe=") == 0) names += header;
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_NE(contents().find(c.kept), std::string::npos);
+        EXPECT_EQ(reread().rules().size(), 2u);
+    }
+}
+
+// What is written to the file by hand while the list is in use survives the next change in it,
+// and the change still reaches the rule it was made on.
+TEST_F(ProgramRulesTest, HandEditsMadeMeanwhileSurviveTheNextChange) {
+    const std::string lathe = std::string("[Program2]\r\nExe=") + kLathe + "\r\nHold=Inner\r\nOn=1\r\n";
+    struct Case {
+        const char* name;
+        std::string edited;  // the file as the hand left it
+        std::function<void(ProgramRules&)> change;
+        std::vector<ProgramRule> rules;  // after the change
+        bool anyFullScreen;
+        bool written;
+    } cases[] = {
+        {"a rule added by hand, then one turned off",
+         "[Options]\r\nAnyFullScreen=0\r\n[Program1]\r\nExe=C:\\Hand.exe\r\n[Program2]\r\nExe=" + std::string(kQuarry) +
+             "\r\nHold=Inner\r\nOn=1\r\n[Program3]\r\nExe=" + kLathe + "\r\n",
+         [](ProgramRules& r) { EXPECT_EQ(r.setOn(0, false), 1u); },
+         {{"C:\\Hand.exe", RuleHold::Inner, true}, {kQuarry, RuleHold::Inner, false}, {kLathe, RuleHold::Inner, true}},
+         false, true},
+        {"a hold changed by hand, then a rule added",
+         "[Options]\r\nAnyFullScreen=0\r\n[Program1]\r\nExe=" + std::string(kQuarry) + "\r\nHold=Monitor\r\n" + lathe,
+         [](ProgramRules& r) { EXPECT_TRUE(r.add("C:\\New.exe")); },
+         {{kQuarry, RuleHold::Monitor, true}, {kLathe, RuleHold::Inner, true}, {"C:\\New.exe", RuleHold::Inner, true}},
+         false, true},
+        {"the rule removed by hand is changed no more",
+         "[Options]\r\nAnyFullScreen=0\r\n" + lathe,
+         [](ProgramRules& r) { EXPECT_EQ(r.setHold(0, RuleHold::Window), std::nullopt); },
+         {{kLathe, RuleHold::Inner, true}}, false, false},
+        {"the rule removed by hand is not removed twice",
+         "[Options]\r\nAnyFullScreen=0\r\n" + lathe,
+         [](ProgramRules& r) { EXPECT_EQ(r.remove(0), std::nullopt); },
+         {{kLathe, RuleHold::Inner, true}}, false, false},
+        {"rules reordered by hand: the one removed is the one meant",
+         "[Options]\r\nAnyFullScreen=0\r\n" + lathe + "[Program1]\r\nExe=" + kQuarry + "\r\n",
+         [](ProgramRules& r) { EXPECT_EQ(r.remove(1), 0u); },
+         {{kQuarry, RuleHold::Inner, true}}, false, true},
+        {"a program added by hand is not added twice",
+         "[Options]\r\nAnyFullScreen=0\r\n[Program1]\r\nExe=" + std::string(kQuarry) + "\r\n" + lathe +
+             "[Program3]\r\nExe=C:\\New.exe\r\n",
+         [](ProgramRules& r) { EXPECT_FALSE(r.add("c:\\new.EXE")); },
+         {{kQuarry, RuleHold::Inner, true}, {kLathe, RuleHold::Inner, true}, {"C:\\New.exe", RuleHold::Inner, true}},
+         false, false},
+        {"the option set by hand is not set twice",
+         "[Options]\r\nAnyFullScreen=1\r\n[Program1]\r\nExe=" + std::string(kQuarry) + "\r\n" + lathe,
+         [](ProgramRules& r) { r.setAnyFullScreen(true); },
+         {{kQuarry, RuleHold::Inner, true}, {kLathe, RuleHold::Inner, true}}, true, false},
+        {"the file removed by hand: nothing to change",
+         "",
+         [](ProgramRules& r) { EXPECT_EQ(r.setOn(1, false), std::nullopt); },
+         {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(hostPath);
+        ProgramRules rules(fs, path);
+        ASSERT_TRUE(rules.add(kQuarry));
+        ASSERT_TRUE(rules.add(kLathe));
+        if (c.edited.empty()) std::filesystem::remove(hostPath);
+        else seed(c.edited);
+        const int writes = fs.writes;
+        c.change(rules);
+        EXPECT_EQ(rules.rules(), c.rules);
+        EXPECT_EQ(rules.anyFullScreen(), c.anyFullScreen);
+        EXPECT_EQ(fs.writes, writes + (c.written ? 1 : 0));
+        if (!c.written) {
+            EXPECT_EQ(fileExists() ? contents() : "", c.edited) << "the hand's file as it was";
+        }
+        EXPECT_EQ(reread().rules(), c.rules);
+    }
+}
+
+TEST_F(ProgramRulesTest, AHandEditIsReadOnlyWhenAsked) {
+    ProgramRules rules(fs, path);
+    ASSERT_TRUE(rules.add(kQuarry));
+    const unsigned shown = rules.generation();
+    EXPECT_FALSE(rules.reloadIfChanged());
+    EXPECT_EQ(rules.generation(), shown);
+    seed(contents() + "[Program2]\r\nExe=" + kLathe + "\r\n");
+    EXPECT_EQ(rules.rules().size(), 1u) << "the file is not watched";
+    EXPECT_TRUE(rules.reloadIfChanged());
+    EXPECT_NE(rules.generation(), shown);
+    EXPECT_TRUE(rules.match(kLathe));
+    EXPECT_FALSE(rules.reloadIfChanged());
+}
+
+// Notepad's "Unicode": UTF-16 with its byte-order mark, in either byte order, is read as text
+// and written back as it came, never partly as UTF-8.
+TEST_F(ProgramRulesTest, AUtf16FileIsReadAndWrittenInItsOwnEncoding) {
+    // "C:\Spiel\Käse😀.exe": a character of two bytes in UTF-16 and one of four.
+    const std::string exe = "C:\\Spiel\\K\xC3\xA4se\xF0\x9F\x98\x80.exe";
+    const std::u16string exe16 = u"C:\\Spiel\\K\u00E4se\U0001F600.exe";
+    auto utf16 = [](const std::u16string& text, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t u : text) {
+            const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+            out += bigEndian ? high : low;
+            out += bigEndian ? low : high;
+        }
+        return out;
+    };
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        seed(utf16(u"; mine\r\n[Program1]\r\nExe=" + exe16 + u"\r\nHold=Window\r\n", bigEndian));
+        ProgramRules rules(fs, path);
+        ASSERT_EQ(rules.rules(), (std::vector<ProgramRule>{{exe, RuleHold::Window, true}}));
+        ASSERT_TRUE(rules.add(kLathe));
+        EXPECT_EQ(contents(), utf16(u"; mine\r\n[Options]\r\nAnyFullScreen=0\r\n[Program1]\r\nExe=" + exe16 +
+                                        u"\r\nHold=Window\r\nOn=1\r\n[Program2]\r\nExe=D:\\Tools\\Lathe.exe\r\n"
+                                        u"Hold=Inner\r\nOn=1\r\n",
+                                    bigEndian));
+        EXPECT_EQ(reread().rules(), rules.rules());
+        // Bytes that are no UTF-8 have no place in such a file.
+        const int writes = fs.writes;
+        EXPECT_FALSE(rules.add("C:\\Spiel\\K\xE4se.exe"));
+        EXPECT_EQ(fs.writes, writes);
+    }
+}
+
+// UTF-16 that is no text is a file that cannot be read: kept, and never replaced.
+TEST_F(ProgramRulesTest, AUtf16FileThatIsNoTextIsKept) {
+    const std::string rule("[\0P\0r\0o\0g\0r\0a\0m\0\x31\0]\0\r\0\n\0E\0x\0e\0=\0C\0:\0\\\0A\0\r\0\n\0", 46);
+    const std::string cases[] = {
+        "\xFF\xFE" + rule + "x",                                // an odd number of bytes
+        "\xFF\xFE" + rule + std::string("\x00\xD8", 2),        // half of a surrogate pair at the end
+        "\xFF\xFE" + std::string("\x00\xDC", 2) + rule,        // the second half alone
+        std::string("\xFE\xFF\xD8\x00\x00[\x00P", 8),          // big-endian: a first half without its second
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        seed(cases[i]);
+        ProgramRules rules(fs, path);
+        EXPECT_TRUE(rules.rules().empty());
+        EXPECT_THROW(rules.add(kQuarry), SettingsWriteError);
+        EXPECT_EQ(contents(), cases[i]);
+    }
+}
+
+// A file grown past what anyone writes by hand is not taken in: no rules, and it is kept.
+TEST_F(ProgramRulesTest, AnOversizedFileIsKeptAndHoldsNothing) {
+    const std::string head = std::string("[Program1]\r\nExe=") + kQuarry + "\r\n;";
+    for (std::size_t size : {kMaxIniDocumentBytes, kMaxIniDocumentBytes + 1}) {
+        SCOPED_TRACE(size);
+        const std::string file = head + std::string(size - head.size() - 2, 'x') + "\r\n";
+        ASSERT_EQ(file.size(), size);
+        seed(file);
+        ProgramRules rules(fs, path);
+        if (size == kMaxIniDocumentBytes) {
+            EXPECT_TRUE(rules.match(kQuarry));
+            continue;
+        }
+        EXPECT_TRUE(rules.rules().empty());
+        EXPECT_THROW(rules.add(kLathe), SettingsWriteError);
+        EXPECT_THROW(rules.setAnyFullScreen(true), SettingsWriteError);
+        EXPECT_EQ(contents(), file);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "fakes.h"
 
@@ -278,6 +279,22 @@ TEST_F(ProgramsWindowTest, MouseClickOnARowsOnCellAndRemoveButton) {
 
 TEST_F(ProgramsWindowTest, SelectionStaysInsideTheList) {
     ASSERT_TRUE(addFile(kQuarryExe));
+    ASSERT_TRUE(addFile(kSketchExe));
+    struct Case {
+        std::optional<std::size_t> row, selected;
+    } cases[] = {{0, 0}, {1, 1}, {2, std::nullopt}, {0, 0}, {5, std::nullopt}, {1, 1}, {SIZE_MAX, std::nullopt}};
+    for (const Case& c : cases) {
+        form.Select(c.row);
+        EXPECT_EQ(form.Selected, c.selected) << *c.row;
+        EXPECT_EQ(form.HoldIndex(), c.selected ? 1 : -1);
+    }
+    user([&] { form.RemoveClick(); });  // nothing selected: nothing removed
+    EXPECT_EQ(paths(), (std::vector<std::string>{kQuarryExe, kSketchExe}));
+    user([&] { form.ListKeyDown(kListKeyDelete); });
+    EXPECT_EQ(paths(), (std::vector<std::string>{kQuarryExe, kSketchExe}));
+    form.Select(1);
+    user([&] { form.ListKeyDown(kListKeyDelete); });
+    ASSERT_EQ(paths(), std::vector<std::string>{kQuarryExe});
     form.Select(5);
     EXPECT_FALSE(form.RuleSelected());
     form.Select(0);
@@ -291,6 +308,88 @@ TEST_F(ProgramsWindowTest, SelectionStaysInsideTheList) {
     form.CloseClick();
     form.Show();
     EXPECT_EQ(form.Selected, 0u);
+}
+
+// Whichever row is removed, the row that takes its place is selected; after the last, the one
+// before it.
+TEST_F(ProgramsWindowTest, RemovingARowSelectsTheRowInItsPlace) {
+    const std::vector<std::string> all = {kQuarryExe, kSketchExe, "C:\\Apps\\third.exe"};
+    struct Case {
+        std::size_t removed;
+        std::size_t selected;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        std::filesystem::remove(rulesPath());
+        h.app.rules.load();
+        for (const std::string& exe : all) ASSERT_TRUE(addFile(exe));
+        form.Select(c.removed);
+        user([&] { form.RemoveClick(); });
+        std::vector<std::string> left = all;
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(c.removed));
+        EXPECT_EQ(paths(), left);
+        EXPECT_EQ(form.Selected, c.selected);
+        EXPECT_EQ(form.Rows()[*form.Selected].path, left[c.selected]);
+    }
+}
+
+// A rule written to the file by hand while the window is open: shown when the window is next
+// brought forward, kept by the next change made in it, and that change reaches the row chosen.
+TEST_F(ProgramsWindowTest, AHandEditShowsAndSurvivesTheNextChange) {
+    ASSERT_TRUE(addFile(kQuarryExe));
+    ASSERT_TRUE(addFile(kSketchExe));
+    h.app.tray.Programs1Click();
+    form.Select(1);
+    const int before = changes;
+    const std::string hand = "[Program7]\r\nExe=C:\\Apps\\hand.exe\r\nHold=Window\r\n";
+    {
+        std::string text = file();
+        text.insert(text.find("[Program1]"), hand);
+        std::ofstream(rulesPath(), std::ios::binary) << text;
+    }
+    // Space on the row shown as Sketchbook's: that rule, one further down now.
+    user([&] { form.ListKeyDown(kListKeySpace); });
+    EXPECT_EQ(paths(), (std::vector<std::string>{"C:\\Apps\\hand.exe", kQuarryExe, kSketchExe}));
+    EXPECT_EQ(form.Selected, 2u);
+    EXPECT_FALSE(form.Rows()[2].on);
+    EXPECT_TRUE(form.Rows()[1].on);
+    EXPECT_EQ(changes, before + 1);
+    EXPECT_NE(file().find("Exe=C:\\Apps\\hand.exe\r\nHold=Window\r\nOn=1\r\n"), std::string::npos);
+
+    // Removed by hand, then the menu item: the window shows the file as it is.
+    std::ofstream(rulesPath(), std::ios::binary) << "[Program1]\r\nExe=" << kSketchExe << "\r\nOn=0\r\n";
+    h.app.tray.Programs1Click();
+    EXPECT_EQ(paths(), std::vector<std::string>{kSketchExe});
+    EXPECT_FALSE(form.RuleSelected()) << "the row selected is gone";
+    EXPECT_EQ(changes, before + 2);
+    h.app.tray.Programs1Click();
+    EXPECT_EQ(changes, before + 2) << "an unchanged file is no change";
+}
+
+// A Programs.ini too large to be a settings file: Zorvane starts and runs without rules, the
+// file is never replaced, and each change tried shows the usual error once.
+TEST(ProgramsWindowFile, AnOversizedFileIsKeptAndEachChangeShowsTheErrorOnce) {
+    Harness h;
+    std::filesystem::create_directories(h.settingsFolder());
+    const std::string big = std::string("[Program1]\r\nExe=") + kQuarryExe + "\r\n" +
+                            std::string(kMaxIniDocumentBytes, ';') + "\r\n";
+    const std::string path = h.settingsFolder() + "/Programs.ini";
+    std::ofstream(path, std::ios::binary) << big;
+    h.windows.add(kQuarry, "Quarry").exePath = kQuarryExe;
+    h.windows.foreground = kQuarry;
+    h.start();
+    EXPECT_TRUE(h.app.programs.Rows().empty());
+    EXPECT_FALSE(h.desktop.clip) << "no rule holds";
+    EXPECT_TRUE(h.ui.errors.empty()) << "nothing is shown until a change is tried";
+    h.app.tray.Programs1Click();
+    for (int click = 0; click < 2; ++click) {
+        h.ui.errors.clear();
+        h.ui.chosenFile = kSketchExe;
+        EXPECT_FALSE(h.app.Guard([&] { h.app.programs.AddFileClick(); }));
+        EXPECT_EQ(h.ui.errors, std::vector<std::string>{"Unable to write to " + h.app.state.SettingsDir + "Programs.ini"});
+    }
+    EXPECT_TRUE(h.app.programs.Rows().empty());
+    EXPECT_EQ(Harness::readFile(path), big);
 }
 
 TEST_F(ProgramsWindowTest, AnyFullScreenProgramIsStoredAndReadBack) {

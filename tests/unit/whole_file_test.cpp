@@ -150,5 +150,25 @@ TEST(ReadWhole, AFailedReadOnTheWayReadsNothing) {
     }
 }
 
+// A file larger than the reader takes reads as nothing, and no more of it is read than one
+// piece past the limit.
+TEST(ReadWhole, AFileLargerThanTheLimitReadsNothing) {
+    const std::string file(10000, 'k');
+    for (std::size_t limit : {std::size_t{0}, std::size_t{4096}, file.size() - 1, file.size(), file.size() + 1}) {
+        SCOPED_TRACE(limit);
+        std::size_t given = 0;
+        std::optional<std::string> got = ReadWhole(
+            [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+                std::size_t n = std::min(size, file.size() - given);
+                std::copy_n(file.data() + given, n, buffer);
+                given += n;
+                return n;
+            },
+            limit);
+        EXPECT_EQ(got, limit >= file.size() ? std::optional<std::string>(file) : std::nullopt);
+        EXPECT_LE(given, limit + 4096);
+    }
+}
+
 }  // namespace
 }  // namespace zorvane::testing
