@@ -38,7 +38,10 @@ void App::Obey(const RemoteCommand& command) {
             if (locked) tray.LockKurzorClick();
             break;
         case RemoteVerb::Toggle: tray.LockKurzorClick(); break;
-        case RemoteVerb::SelectArea: tray.SelectareaLock1Click(); break;
+        case RemoteVerb::SelectArea:
+            // As slot 2: the grab on screen is the one the user answers, never one inside it.
+            if (!ui.isVisible(WindowId::Grab)) tray.SelectareaLock1Click();
+            break;
         case RemoteVerb::LockMonitor:  // as slot 6 does, with a key given to it or none
             tray.EndFreeMove();
             hot.fisHotKey6HotKey();

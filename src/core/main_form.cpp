@@ -181,7 +181,9 @@ void MainForm::PrikaziKoordinate() {
 }
 
 void MainForm::Timer1Timer() {
-    if (app_.ui.isVisible(WindowId::Main)) app_.clip.release();
+    // The lock rests while its settings are open; a rule's hold on the program in front is no
+    // part of them and stays.
+    if (app_.ui.isVisible(WindowId::Main) && app_.tray.RuleHolder().empty()) app_.clip.release();
 }
 
 void MainForm::SaveSettings() {

@@ -23,7 +23,8 @@ void CloseForm::SpeedButton1Click() {
         app_.ui.hide(WindowId::Close);
         return;
     }
-    tray.LockKurzorClick();
+    // An unlock button never locks: a click that arrives after its lock ended changes nothing.
+    if (tray.LockKurzor || tray.MonitorLock) tray.LockKurzorClick();
     app_.state.OverlayActive = false;
     tray.RisiKvadrat();
     app_.ui.hide(WindowId::Trans);

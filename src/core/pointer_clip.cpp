@@ -42,6 +42,12 @@ bool PointerClip::holds(const Rect& r, Point pointer) {
     return inside && *now != screen();
 }
 
+void PointerClip::renew(const Rect& r) {
+    std::optional<Rect> now = desktop_.currentClip();
+    bool another = now && applied_ && *now != applied_->seen && *now != screen();
+    if (!another) apply(r);
+}
+
 void PointerClip::release() {
     std::optional<Rect> now = desktop_.currentClip();
     bool ours = !now || *now == screen() || (owned_ && *now == *owned_);

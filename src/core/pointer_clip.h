@@ -19,9 +19,14 @@ public:
     // Wine a change of the window in front can drop the grab while the reported clip stays), or
     // because another program holds a stricter clip of its own inside `r`.
     bool holds(const Rect& r, Point pointer);
+    // Applies `r` again after something of ours may have made the system drop it (a window
+    // shown), unless another program's clip is in force now: that one stays.
+    void renew(const Rect& r);
     // Sets the pointer free, unless another program's clip is in force: only ours, or none, is
     // cleared. A clip that cannot be read is cleared, so nobody is left stuck.
     void release();
+    // A clip of ours may be in force: applied and not released since.
+    bool held() const { return owned_.has_value(); }
 
     // The bounding box of every monitor, which the system cuts a clip to.
     Rect screen();

@@ -234,6 +234,7 @@ void TrayForm::LockKurzorClick() {
     if (!LockKurzor) {
         app_.clip.release();
         app_.ui.hide(WindowId::Trans);
+        Hold();  // whoever comes next holds at once: a pin still on, a launched program, a rule
     } else {
         if (SelectArea) s.OverlayActive = true;
         try {
@@ -259,11 +260,10 @@ void TrayForm::LoseTarget() {
     app_.main.Label1.clear();
     app_.main.RB[3] = false;
     app_.ui.refresh(WindowId::Main);
-    setTooltip("No selection [Unlocked]");
+    setTooltip(kNoSelectionTooltip);
     Timer1.setEnabled(false);
     WatchTarget();
     app_.ui.processMessages();
-    app_.clip.release();
 }
 
 // Moves are watched exactly while the lock holds the pointer in a window; every change of the
@@ -326,62 +326,107 @@ void TrayForm::TargetMoved(WindowHandle w) {
 }
 
 void TrayForm::Timer1Timer() {
-    // Only the program rules keep the tick running: nothing of the lock is judged.
-    if (!Timer1.enabled()) {
-        JudgeHold();
-        return;
-    }
     LockState& s = app_.state;
-    MainForm& dlg = app_.main;
-    lockWaits_ = false;
-
-    if (!s.SettingsConfirmed) {
+    // "Settings" unlocks at the next tick, and the lock rests while its dialog is open.
+    if (LockKurzor && !s.SettingsConfirmed) {
         LockKurzor = false;
         Hintaj();
         app_.ui.show(WindowId::Main);
     }
     if (app_.ui.isVisible(WindowId::Main)) s.EnforceLock = false;
     if (!LockKurzor) EndMonitorLock();
-    // The key let go, or nothing left to hold the pointer again: the moment's freedom is over.
-    bool freeMoveEnded = false;
-    if (freeKey_ && (!app_.hotkeys.isKeyDown(*freeKey_) || (!LockKurzor && !s.PinActive && ruleExe_.empty()))) {
-        EndFreeMove();
-        freeMoveEnded = true;
-    }
+    Hold();
+    // A pin alone, or the rules alone, need no tick of the lock's.
     if (!LockKurzor && !freeKey_) Timer1.setEnabled(false);
     WatchTarget();
-    if (freeKey_) return;  // still held: everything stays as it is
-    // Back from a moment's freedom with only a pin or a program rule holding: the same hold
-    // again, and nothing of the mode is judged (its window may be gone, its monitor elsewhere).
-    if (freeMoveEnded && !LockKurzor) {
-        if (s.PinActive) HoldClip(PinRect());
-        else JudgeHold();
-        return;
-    }
+}
 
-    if (s.EnforceLock && (MonitorLock || dlg.CurrentMode())) {
-        std::optional<Rect> rect;
-        if (!TickRect(rect)) {  // the lock went off: the rules act again
-            JudgeHold();
-            return;
-        }
-        if (rect) ShowUnlockButton(*rect, HoldClip(*rect));
-        else if (app_.ui.isVisible(WindowId::Close) && ruleExe_.empty()) app_.ui.hide(WindowId::Close);
+void TrayForm::Hold() { ApplyHold(DecideHold(GatherHold())); }
+
+HoldInputs TrayForm::GatherHold() {
+    HoldInputs in;
+    in.lockTooltip = tooltip;
+    in.freeMove = freeKey_ && app_.hotkeys.isKeyDown(*freeKey_);
+    if (app_.state.PinActive) in.pin = PinRect();
+    if (MonitorLock) {
+        // Read afresh: a new resolution counts at once.
+        std::optional<Rect> monitor = app_.desktop.monitorBounds(*MonitorLock);
+        in.monitorLock = monitor ? LockInput{LockIs::Holding, monitor} : LockInput{LockIs::Lost, std::nullopt};
+    } else if (LockKurzor) {
+        in.lock = LockNow();
     }
-    if (s.PinActive) HoldClip(PinRect());
-    JudgeHold();
+    // With no rule on, a tick asks nothing of the window in front.
+    if (RulesMayAct()) {
+        PointerHolder::Front front = holder_.front();
+        in.launched = std::move(front.launched);
+        in.rule = std::move(front.rule);
+    }
+    return in;
+}
+
+// Each mode only finds its rectangle; the apply step holds it.
+LockInput TrayForm::LockNow() {
+    LockState& s = app_.state;
+    Desktop& desk = app_.desktop;
+    std::optional<int> mode = app_.main.CurrentMode();
+    if (!s.EnforceLock || !mode) return LockInput{LockIs::Holding, std::nullopt};
+    std::optional<Rect> rect;
+    switch (*mode) {
+        case 0: rect = s.LockArea; break;
+        case 1: rect = app_.MonitorRect(0); break;
+        // An unplugged second monitor leaves nothing to hold the pointer to: free meanwhile.
+        case 2: rect = app_.MonitorRect(1); break;
+        default:
+            if (FollowsFront()) {
+                rect = FrontRect();
+                // Waiting for its program: a launched program or a rule may hold the one in front.
+                if (!rect) return LockInput{LockIs::Waiting, std::nullopt};
+            } else {
+                rect = TargetRect(s.TargetWindow);
+                app_.ui.processMessages();
+                if (!rect || !desk.isWindowVisible(s.TargetWindow)) return LockInput{LockIs::Lost, std::nullopt};
+            }
+            // The user is dragging or sizing the window: chasing its old rectangle would pull it
+            // back in steps. Free until the system's move loop ends; the next tick then holds
+            // where it went.
+            if (desk.inMoveSizeLoop(s.TargetWindow)) rect.reset();
+            break;
+    }
+    return LockInput{LockIs::Holding, rect};
+}
+
+void TrayForm::ApplyHold(const HoldDecision& d) {
+    if (d.endsMonitorLock) FreeFromMonitorLock();
+    if (d.endsLock) LoseTarget();
+    if (freeKey_ && !d.letOut) EndFreeMove();  // the key let go, or nothing left to let out
+    if (d.letOut) return;  // still out: everything stays as it is
+    ruleExe_ = d.heldExe;
+    if (d.rect) {
+        Point pointer = HoldClip(*d.rect);
+        if (d.unlockButton) ShowUnlockButton(*d.unlockButton, pointer);
+        else HideUnlockButton();
+    } else {
+        // Freed only where the clip is Zorvane's; released once, not at every tick.
+        if (app_.clip.held()) app_.clip.release();
+        HideUnlockButton();
+    }
+    ShowTooltip(d.tooltip);
 }
 
 void TrayForm::ShowUnlockButton(const Rect& r, Point pointer) {
     Point corner{r.left - 1, r.top - 1};
-    if (app_.main.rb4 && pointer.x < corner.x + 20 && pointer.y < corner.y + 20) {
-        app_.ui.moveTo(WindowId::Close, corner);
-        app_.ui.show(WindowId::Close);
-        app_.ui.bringToFront(WindowId::Close);
-        app_.clip.apply(r);  // showing a window may have let the system drop it
-    } else if (app_.ui.isVisible(WindowId::Close)) {
-        app_.ui.hide(WindowId::Close);
+    if (!app_.main.rb4 || pointer.x >= corner.x + 20 || pointer.y >= corner.y + 20) {
+        HideUnlockButton();
+        return;
     }
+    app_.ui.moveTo(WindowId::Close, corner);
+    app_.ui.show(WindowId::Close);
+    app_.ui.bringToFront(WindowId::Close);
+    app_.clip.renew(r);  // showing a window may have let the system drop our clip
+}
+
+void TrayForm::HideUnlockButton() {
+    if (app_.ui.isVisible(WindowId::Close)) app_.ui.hide(WindowId::Close);
 }
 
 bool TrayForm::RulesMayAct() const { return holder_.active() && !sessionEnding_ && !exitRequested; }
@@ -390,50 +435,28 @@ void TrayForm::RulesChanged() {
     bool act = RulesMayAct();
     TargetEvents.watchFront(act);
     Timer1.keepRunning(act);
-    if (act) JudgeHold();
-    else EndRuleHold(true);
+    if (act) Hold();
+    else EndRuleHold();
 }
 
 void TrayForm::FrontChanged() {
-    // While the lock's or the pin's tick runs, it judges the rules after its own (a waiting lock
-    // first finds out whether its program came back); a report then changes nothing sooner.
-    if (!Timer1.enabled()) JudgeHold();
+    // While the lock's tick runs, it judges the window in front anyway (a waiting lock first
+    // finds out whether its program came back); a report then changes nothing sooner.
+    if (!Timer1.enabled()) Hold();
 }
 
-void TrayForm::JudgeHold() {
-    if (!RulesMayAct()) return;  // with no rule on, a tick does nothing more than before
-    LockState& s = app_.state;
-    Hold hold = holder_.decide(OwnLocks{LockKurzor, lockWaits_, s.PinActive, freeKey_.has_value()});
-    if (hold.who != Holder::Rule) {
-        EndRuleHold(hold.who == Holder::Nobody);
-        return;
-    }
-    if (hold.free) return;  // slot 7 is down: out until it is let go
-    ruleExe_ = hold.rule->exe;
-    ShowTooltip(RuleTooltip(ruleExe_));
-    if (!hold.rule->rect) {  // being dragged or sized
-        app_.clip.release();
-        if (app_.ui.isVisible(WindowId::Close)) app_.ui.hide(WindowId::Close);
-        return;
-    }
-    ShowUnlockButton(*hold.rule->rect, HoldClip(*hold.rule->rect));
-}
-
-void TrayForm::EndRuleHold(bool release) {
+void TrayForm::EndRuleHold() {
     if (ruleExe_.empty()) return;
     ruleExe_.clear();
-    // Taken over by the lock or the pin, the clip and the button are theirs now.
-    if (release) {
-        app_.clip.release();
-        if (app_.ui.isVisible(WindowId::Close)) app_.ui.hide(WindowId::Close);
-    }
+    app_.clip.release();
+    HideUnlockButton();
     ShowTooltip(tooltip);
 }
 
 void TrayForm::LetRuleGo() {
     if (ruleExe_.empty()) return;
     holder_.letGo(ruleExe_);
-    EndRuleHold(true);
+    EndRuleHold();
 }
 
 void TrayForm::Launched(uint32_t process, RuleHold hold) {
@@ -449,54 +472,6 @@ void TrayForm::LaunchEnded(uint32_t process) {
 Rect TrayForm::PinRect() const {
     const Point& p = app_.state.PinPoint;
     return Rect{p.x, p.y, p.x + 1, p.y + 1};
-}
-
-// Each mode only finds its rectangle; the tick applies the clip once. False when the lock went
-// off on the way (its monitor or window is gone).
-bool TrayForm::TickRect(std::optional<Rect>& rect) {
-    LockState& s = app_.state;
-    MainForm& dlg = app_.main;
-    Desktop& desk = app_.desktop;
-    if (MonitorLock) {
-        rect = desk.monitorBounds(*MonitorLock);  // read afresh: a new resolution counts at once
-        if (!rect) FreeFromMonitorLock();
-        return rect.has_value();
-    }
-    if (LockKurzor && dlg.RB[0]) rect = s.LockArea;
-    if (dlg.RB[1]) rect = app_.MonitorRect(0);
-    if (dlg.RB[2]) {
-        // An unplugged second monitor leaves nothing to hold the pointer to: set it free.
-        rect = app_.MonitorRect(1);
-        if (!rect) app_.clip.release();
-    }
-    if (dlg.RB[3] && FollowsFront()) {
-        rect = FrontRect();
-        if (!rect) {
-            // Waiting for its program: a rule may hold the program in front meanwhile.
-            lockWaits_ = LockKurzor;
-            if (ruleExe_.empty()) app_.clip.release();
-        }
-    } else if (dlg.RB[3]) {
-        std::optional<Rect> windowRect = TargetRect(s.TargetWindow);
-        app_.ui.processMessages();
-        if (!windowRect) {
-            LoseTarget();
-            return false;
-        }
-        if (!desk.isWindowVisible(s.TargetWindow)) {
-            app_.clip.release();
-            LoseTarget();
-            return false;
-        }
-        rect = windowRect;
-    }
-    // The user is dragging or sizing the window: chasing its old rectangle would pull it back in
-    // steps. Free until the system's move loop ends; the next tick then holds where it went.
-    if (dlg.RB[3] && rect && desk.inMoveSizeLoop(s.TargetWindow)) {
-        app_.clip.release();
-        rect.reset();
-    }
-    return true;
 }
 
 // Any other program, a release or the system itself may have reset the clip, so every tick
@@ -535,8 +510,6 @@ std::optional<Rect> TrayForm::FrontRect() {
     Desktop& desk = app_.desktop;
     std::optional<Rect> rect = TargetRect(s.TargetWindow);
     bool present = rect && desk.isWindowVisible(s.TargetWindow);
-    // A pin's tick with the lock off: the pin's own clip follows, the wait is over.
-    if (!LockKurzor) return present ? rect : std::nullopt;
     if (!present) {
         // Closed, hidden or (held by its client area) minimised: the lock stays on and waits.
         if (!AdoptFrontWindow()) return std::nullopt;

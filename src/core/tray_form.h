@@ -11,8 +11,6 @@ namespace zorvane {
 
 class App;
 
-// What the tooltip calls the lock on the monitor under the pointer.
-inline constexpr const char* kCurrentMonitorName = "Current monitor";
 inline constexpr int kSupervisionTickMs = 125;
 // While "Move freely while held" lets the pointer out, the tick only looks at the key: it runs this
 // often then, so the pointer is held again soon after the key is let go.
@@ -121,15 +119,18 @@ public:
     std::optional<Rect> TargetRect(WindowHandle w);
 
 private:
-    // Asks who holds now and, when it is a rule, holds its rectangle; a rule's hold that ended
-    // lets the pointer go only where nobody else took it over.
-    void JudgeHold();
-    void EndRuleHold(bool release);
+    // Gathers what each source wants now, asks who holds, and applies that one answer.
+    void Hold();
+    HoldInputs GatherHold();
+    LockInput LockNow();
+    void ApplyHold(const HoldDecision& d);
+    // A rule's hold ends with nothing after it: the rules rest, or its program was let go.
+    void EndRuleHold();
     void ShowTooltip(const std::string& text);
     // Shows the unlock button when the pointer is in the top-left corner of `r` (display option).
     void ShowUnlockButton(const Rect& r, Point pointer);
+    void HideUnlockButton();
     bool RulesMayAct() const;
-    bool TickRect(std::optional<Rect>& rect);
     std::optional<uint8_t> freeKey_;
     void LoseTarget();
     // Applies the tick's clip unless the system still holds the one applied last, or another
@@ -142,7 +143,6 @@ private:
     PointerHolder holder_;
     std::string shownTooltip_;
     std::string ruleExe_;        // the program a rule holds the pointer for; empty when none
-    bool lockWaits_ = false;     // this tick, "Only while it is in front" found its program elsewhere
     bool sessionEnding_ = false;
     bool timerBeforeSessionEnd_ = false;
 };

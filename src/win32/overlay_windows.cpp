@@ -30,6 +30,15 @@ void OverlayWindow::Update() {
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
+// Wine resets the pointer clip in force, whoever set it (a game too), when a window covering a
+// whole monitor goes off the screen. The overlay is made one pixel small first; its next Update
+// gives it its size again.
+void OverlayWindow::Hide() {
+    if (!IsWindowVisible(hwnd())) return;
+    SetWindowPos(hwnd(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    ShowWindow(hwnd(), SW_HIDE);
+}
+
 void OverlayWindow::Paint(HDC dc, const RECT&) {
     RECT client;
     GetClientRect(hwnd(), &client);

@@ -14,6 +14,8 @@ public:
     explicit OverlayWindow(App& app);
     // Places the window over its bounds and paints the model's last drawing.
     void Update();
+    // Hides it without taking another program's pointer clip with it.
+    void Hide();
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -113,6 +113,10 @@ void WinUi::show(WindowId w) {
 void WinUi::hide(WindowId w) {
     HWND h = hwndOf(w);
     if (!h) return;
+    if (w == WindowId::Trans && trans_) {
+        trans_->Hide();
+        return;
+    }
     bool wasActive = GetActiveWindow() == h;
     ShowWindow(h, SW_HIDE);
     // The picker is still open under the highlight's picture: it takes the keyboard back.

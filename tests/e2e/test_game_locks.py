@@ -113,7 +113,7 @@ def test_slot_7_lets_the_pointer_out_while_its_key_is_held(scenario):
 def test_a_games_own_clip_inside_the_area_is_left_alone(scenario):
     sc = scenario
     game = Fixture(sc, [("Game", Rect(350, 250, 850, 650))])
-    # No overlay: under Wine hiding a window of ours resets a clip in force, a Wine trait only.
+    # No overlay here; unlocking with the overlay up is the next scenario.
     proc = z.start(sc, {"Xy": {"x1": AREA.left, "y1": AREA.top, "x2": AREA.right, "y2": AREA.bottom},
                         "General": {"GoGo": 0}, "Config": {"autostart": 1, "Blur": 0}})
     z.wait_clip(sc, AREA)
@@ -141,6 +141,39 @@ def test_a_games_own_clip_inside_the_area_is_left_alone(scenario):
     sc.probe("close", f"{sc.wait_window('TStartForm', hidden=True).hwnd:x}")
     assert proc.wait(20) == 0
     z.clip_holds(sc, own, seconds=1.0)
+
+
+@pytest.mark.parametrize("unlock", ["the lock hotkey", "--unlock", "the unlock button"])
+def test_unlocking_leaves_a_games_own_clip_in_force(scenario, unlock):
+    """Locked to an area with its overlay shown, a program in front confines the pointer inside
+    it; unlocking leaves that program's clip as it is, whichever way the user unlocks."""
+    sc = scenario
+    game = Fixture(sc, [("Game", Rect(250, 150, 950, 750))])
+    z.start(sc, {"Xy": {"x1": AREA.left, "y1": AREA.top, "x2": AREA.right, "y2": AREA.bottom},
+                 "General": {"GoGo": 0}, "Config": {"autostart": 1}})
+    z.wait_clip(sc, AREA)
+    sc.wait_window("Tftrans")  # the area's overlay is up
+    own = Rect(AREA.left, AREA.top, AREA.left + 300, AREA.top + 250)  # it holds the area's corner
+    game.command(f"clip 0 {own.left} {own.top} {own.right} {own.bottom}")
+    z.wait_clip(sc, own)
+    game.command("still 0")
+    z.clip_holds(sc, own)
+
+    if unlock == "the lock hotkey":
+        sc.key("ctrl+alt+i")
+    elif unlock == "--unlock":
+        assert sc.start_zorvane("--unlock").wait(timeout=30) == 0
+    else:
+        sc.mouse_move_win(AREA.left + 3, AREA.top + 3)
+        button = sc.wait_window("TfClose", timeout=5)
+        z.clip_holds(sc, own)  # showing the button took nothing away
+        sc.click(*sc.win_to_x(*button.rect.center))
+    sc.wait_gone("Tftrans")
+    z.clip_holds(sc, own, seconds=1.5)
+    # The program lets go: nothing holds the pointer any more, so Zorvane did unlock.
+    game.command("unclip 0")
+    z.wait_unclipped(sc)
+    z.clip_holds(sc, z.screen_rect(sc))
 
 
 def test_a_window_dragged_by_its_title_bar_is_not_chased(scenario):

@@ -510,6 +510,8 @@ public:
     int fileDialogsShown = 0;
     std::function<void()> onProcessMessages;
     int processMessagesCalls = 0;
+    // Each time a window actually appeared or went: the window and whether it is visible now.
+    std::vector<std::pair<WindowId, bool>> visibilityChanges;
 
     void create(WindowId w) override { createdWindows.insert(w); }
     bool created(WindowId w) const override { return createdWindows.count(w) != 0; }
@@ -518,11 +520,14 @@ public:
         if (desktop) desktop->windowShown();
         bool wasVisible = isVisible(w);
         visibleWindows.insert(w);
+        if (!wasVisible) visibilityChanges.emplace_back(w, true);
         if (w == WindowId::Main && !wasVisible) app->main.FormActivate();
         if (w == WindowId::RisiOkno && !wasVisible) app->highlight.FormActivate();
         if (w == WindowId::Detail && !wasVisible) app->detail.FormActivate();
     }
-    void hide(WindowId w) override { visibleWindows.erase(w); }
+    void hide(WindowId w) override {
+        if (visibleWindows.erase(w)) visibilityChanges.emplace_back(w, false);
+    }
     bool isVisible(WindowId w) const override { return visibleWindows.count(w) != 0; }
     void bringToFront(WindowId) override {}
     void moveTo(WindowId w, Point p) override { positions[w] = p; }

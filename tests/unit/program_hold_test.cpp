@@ -111,7 +111,7 @@ TEST(ProgramHold, EachHoldKindHoldsItsRectangle) {
     struct Case {
         const char* hold;
         Rect window;
-        Rect held;
+        std::optional<Rect> held;
     } cases[] = {
         {"Window", kQuarryRect, kQuarryRect},
         {"Inner", kQuarryRect, ClientOf(kQuarryRect)},
@@ -119,6 +119,8 @@ TEST(ProgramHold, EachHoldKindHoldsItsRectangle) {
         {"Monitor", kSketchRect, kSecond},                   // most of it is on the second
         {"Monitor", Rect{1000, 100, 2100, 900}, kPrimary},   // most of it is on the first
         {"monitor", Rect{1900, 500, 2100, 700}, kSecond},    // the stored name's case is not read
+        {"Monitor", Rect{1820, 100, 2020, 600}, kPrimary},   // split evenly: the first monitor
+        {"Monitor", Rect{-900, 100, -100, 700}, std::nullopt},  // on no monitor: nothing to hold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.hold) + " " + std::to_string(c.window.left));
@@ -161,6 +163,8 @@ TEST(ProgramHold, MatchingTakesTheFullPathWithoutCaseAndAStoreFrameByItsApp) {
     }
 }
 
+// Whatever the hold: a window held by its frame keeps its rectangle when minimised, and is let go
+// all the same.
 TEST(ProgramHold, MinimisedClosedOrHiddenLetsGo) {
     struct Case {
         const char* name;
@@ -175,17 +179,19 @@ TEST(ProgramHold, MinimisedClosedOrHiddenLetsGo) {
         {"closed", [](Rig& r) { r.h.windows.destroy(kQuarry); }},
         {"hidden", [](Rig& r) { r.h.windows.window(kQuarry).visible = false; }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Rig r;
-        r.start(kTwoRules);
-        r.front(kQuarry);
-        ASSERT_EQ(r.h.desktop.clip, ClientOf(kQuarryRect));
-        c.act(r);
-        r.h.tick();
-        EXPECT_FALSE(r.h.desktop.clip);
-        EXPECT_TRUE(r.tray.RuleHolder().empty());
-        EXPECT_EQ(r.h.ui.trayTooltip, r.tray.tooltip);
+    for (const char* hold : {"Inner", "Window", "Monitor"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(hold) + ", " + c.name);
+            Rig r;
+            r.start(std::string("[Program1]\r\nExe=C:\\Games\\Quarry\\Quarry.exe\r\nHold=") + hold + "\r\n");
+            r.front(kQuarry);
+            ASSERT_TRUE(r.h.desktop.clip.has_value());
+            c.act(r);
+            r.h.tick();
+            EXPECT_FALSE(r.h.desktop.clip);
+            EXPECT_TRUE(r.tray.RuleHolder().empty());
+            EXPECT_EQ(r.h.ui.trayTooltip, r.tray.tooltip);
+        }
     }
 }
 
@@ -202,6 +208,7 @@ TEST(ProgramHold, AnyFullScreenProgramIsHeldOnItsMonitor) {
         {"a maximised window above the taskbar", true, Rect{1920, 0, 3200, 984}, "Game", false},
         {"the desktop", true, kPrimary, "Progman", false},
         {"the taskbar's own", true, kPrimary, "Shell_TrayWnd", false},
+        {"the desktop's worker window", true, kSecond, "WorkerW", false},
         {"option off", false, kSecond, "Game", false},
     };
     for (const Case& c : cases) {
@@ -454,6 +461,53 @@ TEST(ProgramHold, ALaunchedProgramIsHeldByItsOwnHoldUntilItEnds) {
     EXPECT_FALSE(r.h.desktop.clip);
     EXPECT_FALSE(r.tray.Timer1.enabled());  // nothing left to watch: no tick
     EXPECT_EQ(rulesFile(), stored);
+}
+
+// A Store app's frame comes to the front before its app's core window is inside it: held once it
+// is, at the next look.
+TEST(ProgramHold, AStoreFrameIsHeldOnceItsAppsWindowArrives) {
+    Rig r;
+    r.add(kCalcFrame, 70, kFrameHostExe, kFrameRect).className = "ApplicationFrameWindow";
+    r.h.windows.addChild(kCalcFrame, kCalcFrame + 1, kCoreWindowClass).pid = 70;  // the frame's own
+    r.start(std::string("[Program1]\r\nExe=") + kCalcExe + "\r\nHold=Window\r\n");
+    r.front(kCalcFrame);
+    r.h.tick();
+    EXPECT_FALSE(r.h.desktop.clip);
+    FakeTopWindow& app = r.h.windows.addChild(kCalcFrame, kCalcCore, kCoreWindowClass);
+    app.pid = 80;
+    app.exePath = kCalcExe;
+    app.rect = kFrameRect;
+    r.h.tick();
+    EXPECT_EQ(r.h.desktop.clip, kFrameRect);
+    EXPECT_EQ(r.h.ui.trayTooltip, "Calc.exe [Locked]");
+}
+
+// The hold a launch asked for is the one held, of each kind, whatever a rule for the same file
+// says.
+TEST(ProgramHold, ALaunchedProgramIsHeldAsItsLaunchAskedWhateverARuleSays) {
+    struct Case {
+        RuleHold launched;
+        const char* rule;  // the hold of an active rule for the same file; nothing: no rule
+        Rect held;
+    } cases[] = {
+        {RuleHold::Window, nullptr, kQuarryRect},
+        {RuleHold::Inner, nullptr, ClientOf(kQuarryRect)},
+        {RuleHold::Monitor, nullptr, kPrimary},
+        {RuleHold::Window, "Inner", kQuarryRect},
+        {RuleHold::Inner, "Monitor", ClientOf(kQuarryRect)},
+        {RuleHold::Monitor, "Window", kPrimary},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.launched) << " " << (c.rule ? c.rule : "no rule"));
+        Rig r;
+        r.start(c.rule ? std::string("[Program1]\r\nExe=C:\\Games\\Quarry\\Quarry.exe\r\nHold=") + c.rule + "\r\n"
+                       : "");
+        r.front(kQuarry);
+        r.tray.Launched(10, c.launched);
+        r.h.tick();
+        EXPECT_EQ(r.h.desktop.clip, c.held);
+        EXPECT_EQ(r.h.ui.trayTooltip, "Quarry.exe [Locked]");
+    }
 }
 
 }  // namespace
