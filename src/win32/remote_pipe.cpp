@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "core/channel_peer.h"
+#include "text.h"
 #include "tray_window.h"
 
 namespace zorvane::win {
@@ -61,20 +63,30 @@ std::wstring UserSidText() {
     return user.read ? SidText(user.sid()) : std::wstring();
 }
 
+namespace {
+
+// What the channel checks of a process.
+ChannelPeer PeerFacts(HANDLE process) {
+    ChannelPeer peer;
+    DWORD session = 0, level = 0;
+    if (process && ProcessIdToSessionId(GetProcessId(process), &session)) peer.session = session;
+    if (TokenSid user = TokenSidOf(process, TokenUser); user.read) peer.user = Narrow(SidText(user.sid()));
+    if (IntegrityOf(process, level)) peer.integrity = level;
+    return peer;
+}
+
+}  // namespace
+
 bool RunsAsThisUser(HANDLE process) {
-    DWORD session = 0, ownSession = 0;
-    if (!process || !ProcessIdToSessionId(GetProcessId(process), &session) ||
-        !ProcessIdToSessionId(GetCurrentProcessId(), &ownSession) || session != ownSession)
-        return false;
-    TokenSid theirs = TokenSidOf(process, TokenUser), ours = TokenSidOf(GetCurrentProcess(), TokenUser);
-    return theirs.read && ours.read && EqualSid(theirs.sid(), ours.sid());
+    ChannelPeer theirs = PeerFacts(process), ours = PeerFacts(GetCurrentProcess());
+    // A launched program is held whatever its level: only its user and session count.
+    theirs.integrity = ours.integrity;
+    return MayTalk(ours, theirs);
 }
 
 bool IsPeer(DWORD pid) {
     UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-    DWORD theirs = 0, ours = 0;
-    return process && RunsAsThisUser(process.get()) && IntegrityOf(process.get(), theirs) &&
-           IntegrityOf(GetCurrentProcess(), ours) && theirs >= ours;
+    return process && MayTalk(PeerFacts(GetCurrentProcess()), PeerFacts(process.get()));
 }
 
 OwnSecurity::OwnSecurity(bool labelled) {
