@@ -119,6 +119,16 @@ std::wstring AnyLength(const std::wstring& full) {
     return L"\\\\?\\" + full;
 }
 
+// A path short enough to start a process with: its short form when it is too long.
+std::wstring Startable(const std::wstring& full) {
+    if (full.size() < MAX_PATH) return full;
+    const std::wstring shorter = GrowingCall(
+        [](const wchar_t* file, DWORD size, wchar_t* into) { return GetShortPathNameW(file, into, size); },
+        AnyLength(full).c_str());
+    if (shorter.empty()) return full;
+    return shorter.starts_with(L"\\\\?\\") ? shorter.substr(4) : shorter;
+}
+
 // The program a --launch line names, found where a command prompt would look (never in
 // Zorvane's own folder), as a full path; empty when it is nowhere.
 std::wstring FindProgram(const std::string& name) {
@@ -145,13 +155,16 @@ bool StartProgram(const CommandLine& line, PROCESS_INFORMATION& started) {
     const std::wstring path = FindProgram(line.program);
     DWORD error = ERROR_FILE_NOT_FOUND;
     if (!path.empty()) {
-        const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
+        // Process creation takes neither a program nor a working folder of MAX_PATH or more:
+        // those go by their short names.
+        const std::wstring file = Startable(path);
+        const std::wstring folder = Startable(path.substr(0, path.find_last_of(L'\\') + 1));
         std::wstring command = L"\"" + program + L"\"";
         if (!line.arguments.empty()) command += L" " + win::Widen(line.arguments);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        if (CreateProcessW(AnyLength(path).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                           &startup, &started)) {
+        if (CreateProcessW(file.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           folder.size() < MAX_PATH ? folder.c_str() : nullptr, &startup, &started)) {
             CloseHandle(started.hThread);
             return true;
         }

@@ -232,3 +232,4 @@ def test_messages_from_another_program_command_nothing(scenario):
     z.wait_clip(sc, sc.client_rect(sc.wait_window(title="Quarry Game").hwnd))
     quarry.command("quit 5")
     wait_exit(zorvane, 5)
+
