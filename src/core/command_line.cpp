@@ -1,5 +1,7 @@
 #include "core/command_line.h"
 
+#include <algorithm>
+
 namespace zorvane {
 namespace {
 
@@ -159,6 +161,51 @@ CommandLine ParseCommandLine(std::string_view text) {
         return usage;
     }
     return line;
+}
+
+int ExitCodeFor(CommandAction action, bool done) {
+    switch (action) {
+        case CommandAction::None:
+        case CommandAction::Help: return kExitDone;
+        case CommandAction::Bad: return kExitBadCommand;
+        case CommandAction::Launch: return kExitNoneRunning;  // only when the program did not start
+        default: return done ? kExitDone : kExitNoneRunning;
+    }
+}
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string InFolder(std::string_view folder, std::string_view file) {
+    std::string path(folder);
+    if (!path.empty() && !IsSeparator(path.back())) path += '\\';
+    return path += file;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramCandidates(std::string_view name, std::string_view currentFolder,
+                                           bool searchCurrentFolder, std::string_view path) {
+    if (name.empty()) return {};
+    std::string file(name);
+    const std::size_t base = file.find_last_of("\\/:");
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string::npos || (base != std::string::npos && dot < base)) file += ".exe";
+    if (base != std::string::npos) return {file};  // a folder of its own: only there
+    std::vector<std::string> candidates;
+    if (searchCurrentFolder) candidates.push_back(InFolder(currentFolder, file));
+    while (!path.empty()) {
+        const std::size_t end = std::min(path.find(';'), path.size());
+        std::string folder;
+        for (char c : path.substr(0, end))
+            if (c != '"') folder += c;  // "C:\My Tools" in quotes, as a command prompt reads it
+        path.remove_prefix(std::min(end + 1, path.size()));
+        while (!folder.empty() && IsBlank(folder.back())) folder.pop_back();
+        while (!folder.empty() && IsBlank(folder.front())) folder.erase(0, 1);
+        if (!folder.empty()) candidates.push_back(InFolder(folder, file));
+    }
+    return candidates;
 }
 
 std::array<uint8_t, kRemoteRecordSize> EncodeRemoteCommand(const RemoteCommand& command) {

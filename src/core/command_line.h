@@ -55,6 +55,17 @@ extern const char* const kCommandUsage;
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitNoneRunning = 1;  // a command for a Zorvane that is not running; a launch that failed
 inline constexpr int kExitBadCommand = 2;
+// How a command line that leaves no program running ends: the usage shown, a wrong line, a verb
+// the running Zorvane took (`done`) or none was there to take, a program that did not start.
+int ExitCodeFor(CommandAction action, bool done);
+
+// Where --launch looks for the program it names, in order, as a command prompt does: a name
+// with a folder in it (".\x.exe", "C:\x.exe", "sub\x") only as given; a bare name in
+// `currentFolder` when `searchCurrentFolder` (NeedCurrentDirectoryForExePath says whether),
+// then in each folder of `path` (the PATH variable). Never in Zorvane's own folder. A name
+// without an extension gets ".exe".
+std::vector<std::string> ProgramCandidates(std::string_view name, std::string_view currentFolder,
+                                           bool searchCurrentFolder, std::string_view path);
 
 // What one Zorvane asks the running one to do.
 enum class RemoteVerb : uint32_t {

@@ -16,8 +16,6 @@ namespace zorvane::win {
 namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
-// A launched program ended: its process id.
-constexpr UINT kLaunchEnded = WM_APP + 3;
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT kIconId = 1;
 
@@ -77,33 +75,28 @@ const wchar_t* CaptionOf(int id) {
     return nullptr;
 }
 
-struct LaunchWatch {
-    HWND window;
-    DWORD id;
-    UniqueKernelHandle process;
-};
-
-DWORD WINAPI WatchLaunch(void* parameter) {
-    const std::unique_ptr<LaunchWatch> watch(static_cast<LaunchWatch*>(parameter));
-    WaitForSingleObject(watch->process.get(), INFINITE);
-    PostMessageW(watch->window, kLaunchEnded, watch->id, 0);
-    return 0;
-}
-
 }  // namespace
 
-void TrayWindow::WatchLaunched(DWORD process, RuleHold hold, bool exitWithIt) {
-    // Only a program of this user; the process id is all another Zorvane may send.
-    UniqueKernelHandle handle(RunsAsThisUser(process) ? OpenProcess(SYNCHRONIZE, FALSE, process) : nullptr);
-    if (!handle) return;
-    auto* watch = new LaunchWatch{hwnd(), process, std::move(handle)};  // the thread's from here
-    UniqueKernelHandle thread(CreateThread(nullptr, 0, WatchLaunch, watch, 0, nullptr));
-    if (!thread) {
-        delete watch;
-        return;
+void TrayWindow::WatchLaunched(UniqueKernelHandle process, RuleHold hold, bool exitWithIt) {
+    const DWORD id = GetProcessId(process.get());
+    // Asked again for a program already watched, the hold asked last holds; no second watch.
+    if (watches_.Watch(std::move(process)) == LaunchWatches::Result::Failed) return;
+    if (exitWithIt) exitWith_ = id;
+    app_.Guard(app_, &App::Obey, RemoteCommand{RemoteVerb::Hold, hold, static_cast<uint32_t>(id)});
+}
+
+void TrayWindow::ReadInbox() {
+    for (CommandInbox::Letter& letter : inbox_.TakeLetters()) {
+        if (letter.command.verb == RemoteVerb::Hold) WatchLaunched(std::move(letter.process), letter.command.hold, false);
+        else app_.Guard(app_, &App::Obey, letter.command);
     }
-    if (exitWithIt) exitWith_ = process;
-    app_.Guard(app_, &App::Obey, RemoteCommand{RemoteVerb::Hold, hold, static_cast<uint32_t>(process)});
+    for (DWORD ended : inbox_.TakeEnded()) {
+        watches_.Forget(ended);
+        app_.Guard(app_.tray, &TrayForm::LaunchEnded, static_cast<uint32_t>(ended));
+        // Started by --launch, Zorvane ends with its program.
+        if (ended == exitWith_) app_.Guard(app_.tray, &TrayForm::Close1Click);
+    }
+    if (app_.tray.exitRequested) PostQuitMessage(0);
 }
 
 TrayWindow::TrayWindow(App& app) : app_(app) {
@@ -111,6 +104,7 @@ TrayWindow::TrayWindow(App& app) : app_(app) {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     // A hidden top-level window: a message-only window would never hear TaskbarCreated.
     Create(WS_EX_TOOLWINDOW, kClassName, L"Zorvane", WS_POPUP, 0, 0, 0, 0);
+    inbox_.Tell(hwnd());
     // Started elevated, Zorvane would otherwise never hear the Explorer of the user's own
     // level announce a new taskbar, and its icon would stay gone after Explorer restarts.
     if (auto allow = System().ChangeWindowMessageFilterEx; allow && taskbarCreated_)
@@ -306,21 +300,11 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             RunCommand(kClose1);
             return 0;
-        case kRemoteMessage: {
-            if (!wp) {  // a command line's first: start serving the pipe (again, it changes nothing)
-                ServeRemoteCommands(hwnd());
-                return 0;
-            }
-            const RemoteCommand command = PostedCommand(wp, lp);
-            if (command.verb == RemoteVerb::Hold) WatchLaunched(command.processId, command.hold, false);
-            else app_.Guard(app_, &App::Obey, command);
-            if (app_.tray.exitRequested) PostQuitMessage(0);
+        case kStartPipeMessage:  // asked again, it keeps the pipe it has
+            if (!server_) server_ = std::make_unique<RemoteServer>(inbox_);
             return 0;
-        }
-        case kLaunchEnded:
-            app_.Guard(app_.tray, &TrayForm::LaunchEnded, static_cast<uint32_t>(wp));
-            // Started by --launch, Zorvane ends with its program.
-            if (wp == exitWith_) RunCommand(kClose1);
+        case kInboxMessage:
+            ReadInbox();
             return 0;
         case WM_QUERYENDSESSION:
             app_.Guard(app_.tray, &TrayForm::SessionEnding);

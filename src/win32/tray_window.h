@@ -2,10 +2,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
 
 #include "core/app.h"
 #include "handles.h"
+#include "launch_watch.h"
+#include "remote_pipe.h"
 #include "window.h"
 #include "window_events_win.h"
 
@@ -24,7 +27,7 @@ public:
     void SetIconEnabled(bool on) { iconEnabled_ = on; }
     // A program started by --launch runs as `process`: its windows are held by `hold` until it
     // ends. With `exitWithIt`, Zorvane exits when it ends.
-    void WatchLaunched(DWORD process, RuleHold hold, bool exitWithIt);
+    void WatchLaunched(UniqueKernelHandle process, RuleHold hold, bool exitWithIt);
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -32,6 +35,9 @@ protected:
 private:
     void AddIcon();
     void ShowMenu();
+    // What the pipe's thread and the launch watches have handed over.
+    void ReadInbox();
+
     void RunCommand(int id);
     void MeasureItem(MEASUREITEMSTRUCT& m);
     void DrawItem(const DRAWITEMSTRUCT& d);
@@ -47,6 +53,9 @@ private:
     UniqueIcon trayIcon_;
     UniqueFont menuFont_;
     WindowEventHook targetHook_{app_};
+    CommandInbox inbox_{nullptr};  // told the window once it exists
+    LaunchWatches watches_{inbox_};
+    std::unique_ptr<RemoteServer> server_;  // from the first command line's asking
 };
 
 }  // namespace zorvane::win

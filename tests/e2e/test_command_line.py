@@ -5,8 +5,11 @@ shows the usage and ends with 2."""
 
 from __future__ import annotations
 
+import shutil
+
 import pytest
 
+import harness
 import zorvane as z
 from fixture_app import Fixture, windows_path
 from harness import Rect, _poll
@@ -122,3 +125,111 @@ def test_a_program_that_cannot_be_started_says_so(scenario):
     z.click_control(sc, "#32770", "OK")
     assert proc.wait(timeout=30) == 1
     assert sc.find("TStartForm", hidden=True) == []
+
+
+def wait_exit(proc, code: int) -> None:
+    assert proc.wait(timeout=60) == code
+
+
+@pytest.mark.parametrize("resident", [False, True], ids=["launcher beside a resident", "launcher is the resident"])
+def test_a_waiting_launch_lets_the_next_zorvane_start_and_answer(scenario, resident):
+    sc = scenario
+    first = None if resident else z.start(sc)
+    quarry, launcher = launched(sc, resident=resident)
+    held_while_in_front(sc, quarry)
+    # Exit while the program still runs: the launcher waits on, without the instance name or the pipe.
+    wait_exit(sc.start_zorvane("--exit"), 0)
+    if first:
+        wait_exit(first, 0)
+    z.wait_unclipped(sc)
+    _poll(lambda: sc.find("TStartForm", hidden=True) == [], 30, 0.1, "the tray window to go")
+    assert launcher.poll() is None
+
+    second = z.start(sc)
+    assert second.poll() is None, "a new Zorvane starts"
+    wait_exit(sc.start_zorvane("--toggle"), 0)
+    z.wait_clip(sc, sc.monitors()[0])
+    wait_exit(sc.start_zorvane("--toggle"), 0)
+    z.wait_unclipped(sc)
+
+    quarry.command("quit 7")
+    wait_exit(launcher, 7)
+    assert second.poll() is None
+    wait_exit(sc.start_zorvane("--exit"), 0)
+    wait_exit(second, 0)
+
+
+PLANTED = [("Planted", Rect(300, 200, 700, 500))]
+
+
+@pytest.mark.parametrize("where", ["zorvane's folder", "current folder"])
+def test_a_bare_name_never_starts_a_program_planted_beside_zorvane_or_in_the_current_folder(scenario, where):
+    sc = scenario
+    # The program meant: in a folder of the PATH.
+    real = Fixture(sc, [], name="quarry.exe", folder="games", runner=lambda exe, *a: None)
+    sc.env["WINEPATH"] = windows_path(real.exe.parent)
+    zorvane_copy = sc.dir / "tools" / "Zorvane.exe"
+    zorvane_copy.parent.mkdir()
+    shutil.copy(harness.ZORVANE_EXE, zorvane_copy)
+    if where == "zorvane's folder":
+        shutil.copy(real.exe, zorvane_copy.parent / "quarry.exe")
+    else:
+        # The system's own switch that takes the current folder out of a program search.
+        sc.env["NoDefaultCurrentDirectoryInExePath"] = "1"
+        shutil.copy(real.exe, sc.dir / "quarry.exe")  # the folder Zorvane is started in
+
+    commands = sc.dir / "games" / "quarry.commands"
+    (title, r), = QUARRY
+    proc = z.start(sc, exe=zorvane_copy, args=("--launch", "--", "quarry", "--commands", windows_path(commands),
+                                               f"{r.left},{r.top},{r.width},{r.height},{title}"))
+    sc.wait_window(title="Quarry Game", timeout=60)
+    real.commands = commands
+    real.command("cwd")
+    cwd = commands.with_suffix(".commands.cwd")
+    folder = _poll(lambda: cwd.exists() and cwd.read_bytes().decode("utf-16-le"), 10, 0.05, "the program's folder")
+    assert folder.rstrip("\\").lower() == windows_path(real.exe.parent).lower()
+    real.command("quit 3")
+    wait_exit(proc, 3)
+
+
+@pytest.mark.parametrize("args, said, code", [
+    (("--frobnicate",), "Unknown option: --frobnicate", 2),
+    (("/?",), "Usage:", 0),
+    (("--launch", "--", "C:\\Games\\Nowhere\\missing.exe"), 'Cannot start "C:\\Games\\Nowhere\\missing.exe".', 1),
+], ids=["wrong line", "help", "failed start"])
+def test_started_from_a_console_it_prints_there_and_shows_no_box(scenario, args, said, code):
+    sc = scenario
+    # A command prompt runs Zorvane and waits for it, as a script would.
+    rc, out = sc.run_console([harness.wine_loader(harness.ZORVANE_EXE), "cmd", "/c",
+                              windows_path(harness.ZORVANE_EXE), *args], timeout=60, with_stderr=True)
+    assert said in out
+    assert rc == code
+    assert sc.find("#32770") == [] and sc.find("TStartForm", hidden=True) == []
+
+
+# The messages the tray window once took commands by: a verb in the low word (Lock 2, Exit 7),
+# and a launched program's end with its process id.
+OLD_COMMAND, OLD_ENDED = 0x8002, 0x8003
+
+
+def test_messages_from_another_program_command_nothing(scenario):
+    sc = scenario
+    quarry, zorvane = launched(sc, resident=True)
+    other = Fixture(sc, OTHER, name="other.exe", folder="elsewhere")
+    other.command("front 0")
+    z.wait_front(sc, title="Other")
+    z.wait_unclipped(sc)
+    tray = sc.find("TStartForm", hidden=True)[0].hwnd
+    quarry_pid = sc.probe("pid", hex(sc.wait_window(title="Quarry Game").hwnd)).strip()
+    for message, wparam in [(OLD_COMMAND, 2), (OLD_ENDED, quarry_pid), (OLD_COMMAND, 7)]:
+        sc.probe("post", hex(tray), hex(message), str(wparam), "0")
+    z.settle(sc)
+    z.clip_holds(sc, z.screen_rect(sc))
+    assert zorvane.poll() is None, "no Exit, and the program it waits for has not ended"
+    # The launched program is still held.
+    quarry.command("front 0")
+    z.wait_front(sc, title="Quarry Game")
+    z.wait_clip(sc, sc.client_rect(sc.wait_window(title="Quarry Game").hwnd))
+    quarry.command("quit 5")
+    wait_exit(zorvane, 5)
+

@@ -48,15 +48,20 @@ def test_taskbar_created_sent_by_another_program_leaves_no_icon_behind_at_exit(s
     assert calls and calls[-1] == NIM_DELETE, f"the shell calls, in order: {calls}"
 
 
-@pytest.mark.parametrize("name, locked", [
+@pytest.mark.parametrize("name, mode", [
     # The name all copies of every user once shared, taken by any program.
-    (r"Local\Quesmyr.Zorvane.SingleInstance", False),
+    (r"Local\Quesmyr.Zorvane.SingleInstance", []),
     # This user's own name, taken with no access granted to anyone, as another user would.
-    (r"Local\Quesmyr.Zorvane.SingleInstance.{user}", True),
-], ids=["shared name", "own name, locked"])
-def test_an_instance_name_held_by_another_program_does_not_stop_zorvane(scenario, name, locked):
+    (r"Local\Quesmyr.Zorvane.SingleInstance.{user}", ["locked"]),
+    # Taken by another account with access for everyone: Zorvane could open it, but it is not
+    # this user's.
+    (r"Local\Quesmyr.Zorvane.SingleInstance.{user}", ["owner", "S-1-5-21-1-2-3-1001"]),
+    # This user's, but no Zorvane window answers for it.
+    (r"Local\Quesmyr.Zorvane.SingleInstance.{user}", ["owner", "{user}"]),
+], ids=["shared name", "own name, locked", "own name, another owner", "own name, no window"])
+def test_an_instance_name_held_by_another_program_does_not_stop_zorvane(scenario, name, mode):
     sc = scenario
-    sc.run_exe(NAME_HOLDER, name, *(["locked"] if locked else []))
+    sc.run_exe(NAME_HOLDER, name, *mode)
     sc.wait_window(title="name held", hidden=True, timeout=30)
     # The area takes in the tray corner, so the icon stays in reach.
     area = Rect(600, 500, 1280, 1024)
@@ -64,8 +69,7 @@ def test_an_instance_name_held_by_another_program_does_not_stop_zorvane(scenario
     assert proc.poll() is None
     z.menu(sc, z.LOCK)
     z.wait_clip(sc, area)
-    if not locked:
-        # Still one copy per user: a second one ends at once.
-        second = sc.start_zorvane()
-        assert second.wait(30) == 0
-        assert len(sc.find("TStartForm", hidden=True)) == 1
+    # Still one copy per user: a second one ends at once.
+    second = sc.start_zorvane()
+    assert second.wait(30) == 0
+    assert len(sc.find("TStartForm", hidden=True)) == 1

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zorvane {
 namespace {
@@ -42,29 +45,91 @@ TEST(CommandLineSplit, FollowsTheRuntimesQuotingRules) {
     EXPECT_EQ(own[0].text, R"(C:\Program Files\Zorvane.exe)");
 }
 
-TEST(CommandLineParse, EveryFormReadsAsItsAction) {
+TEST(CommandLineParse, EveryFormReadsAsItsActionAndSendsItsOwnVerb) {
     struct Case {
         const char* line;
         CommandAction action;
+        std::optional<RemoteVerb> sent;  // what goes to the running Zorvane
     };
     const Case cases[] = {
-        {"Zorvane.exe", CommandAction::None},
-        {"Zorvane.exe   ", CommandAction::None},
-        {"Zorvane.exe --help", CommandAction::Help},
-        {"Zorvane.exe /?", CommandAction::Help},
-        {"Zorvane.exe --lock", CommandAction::Lock},
-        {"Zorvane.exe --unlock", CommandAction::Unlock},
-        {"Zorvane.exe --toggle", CommandAction::Toggle},
-        {"Zorvane.exe --select-area", CommandAction::SelectArea},
-        {"Zorvane.exe --lock-monitor", CommandAction::LockMonitor},
-        {"Zorvane.exe --exit", CommandAction::Exit},
-        {"Zorvane.exe --launch -- game.exe", CommandAction::Launch},
+        {"Zorvane.exe", CommandAction::None, std::nullopt},
+        {"Zorvane.exe   ", CommandAction::None, std::nullopt},
+        {"Zorvane.exe --help", CommandAction::Help, std::nullopt},
+        {"Zorvane.exe /?", CommandAction::Help, std::nullopt},
+        {"Zorvane.exe --lock", CommandAction::Lock, RemoteVerb::Lock},
+        {"Zorvane.exe --unlock", CommandAction::Unlock, RemoteVerb::Unlock},
+        {"Zorvane.exe --toggle", CommandAction::Toggle, RemoteVerb::Toggle},
+        {"Zorvane.exe --select-area", CommandAction::SelectArea, RemoteVerb::SelectArea},
+        {"Zorvane.exe --lock-monitor", CommandAction::LockMonitor, RemoteVerb::LockMonitor},
+        {"Zorvane.exe --exit", CommandAction::Exit, RemoteVerb::Exit},
+        {"Zorvane.exe --launch -- game.exe", CommandAction::Launch, std::nullopt},  // not before it runs
     };
     for (const Case& c : cases) {
         CommandLine line = ParseCommandLine(c.line);
         EXPECT_EQ(line.action, c.action) << c.line;
         EXPECT_EQ(line.error, "") << c.line;
+        std::optional<RemoteCommand> sent = RemoteCommandFor(line);
+        EXPECT_EQ(sent.has_value(), c.sent.has_value()) << c.line;
+        if (sent && c.sent) {
+            EXPECT_EQ(*sent, RemoteCommand{*c.sent}) << c.line;
+        }
     }
+}
+
+TEST(CommandLineExit, CodesAsTheUsageStatesThem) {
+    struct Case {
+        const char* line;
+        bool done;  // for a verb: the running Zorvane took it
+        int code;
+    };
+    const Case cases[] = {
+        {"Z.exe --help", false, 0},
+        {"Z.exe /?", false, 0},
+        {"Z.exe --lok", false, 2},
+        {"Z.exe --lock --unlock", false, 2},
+        {"Z.exe --launch", false, 2},
+        {"Z.exe --lock", true, 0},
+        {"Z.exe --exit", true, 0},
+        {"Z.exe --toggle", false, 1},  // none running
+        {"Z.exe --select-area", false, 1},
+        {"Z.exe --launch -- missing.exe", false, 1},  // reached only when it did not start
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExitCodeFor(ParseCommandLine(c.line).action, c.done), c.code) << c.line;
+    // Launchers and scripts read these numbers from the usage: it states the same ones.
+    EXPECT_NE(std::string(kCommandUsage).find("Exit codes: 0 done; 1 none running, or the program did not start; 2 a "
+                                              "wrong line."),
+              std::string::npos);
+}
+
+TEST(CommandLineLaunch, AProgramIsLookedForWhereACommandPromptLooks) {
+    const char* path = R"(C:\Windows\system32;;"C:\My Tools";C:\Games\ ; D:in)";
+    struct Case {
+        const char* name;
+        bool currentFolder;  // what NeedCurrentDirectoryForExePath said
+        std::vector<std::string> where;
+    };
+    const Case cases[] = {
+        {"quarry", true,
+         {R"(C:\Work\quarry.exe)", R"(C:\Windows\system32\quarry.exe)", R"(C:\My Tools\quarry.exe)",
+          R"(C:\Games\quarry.exe)", R"(D:in\quarry.exe)"}},
+        // The current folder only when the system says it belongs in the search.
+        {"quarry.exe", false,
+         {R"(C:\Windows\system32\quarry.exe)", R"(C:\My Tools\quarry.exe)", R"(C:\Games\quarry.exe)",
+          R"(D:in\quarry.exe)"}},
+        {"quarry.bat", false,
+         {R"(C:\Windows\system32\quarry.bat)", R"(C:\My Tools\quarry.bat)", R"(C:\Games\quarry.bat)",
+          R"(D:in\quarry.bat)"}},
+        // A folder in the name: there and nowhere else.
+        {R"(.\quarry.exe)", true, {R"(.\quarry.exe)"}},
+        {R"(Games\quarry)", true, {R"(Games\quarry.exe)"}},
+        {R"(C:\Games1.2\quarry)", true, {R"(C:\Games1.2\quarry.exe)"}},
+        {"C:/Games/quarry.exe", true, {"C:/Games/quarry.exe"}},
+        {"C:quarry.exe", true, {"C:quarry.exe"}},
+        {"", true, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramCandidates(c.name, R"(C:\Work)", c.currentFolder, path), c.where) << c.name;
+    EXPECT_EQ(ProgramCandidates("quarry", R"(C:\)", true, ""), std::vector<std::string>{R"(C:\quarry.exe)"});
 }
 
 TEST(CommandLineParse, LaunchKeepsTheProgramAndItsArgumentsVerbatim) {
@@ -148,20 +213,24 @@ TEST(RemoteRecord, AnythingElseIsIgnored) {
     EXPECT_EQ(changed(8, 8), std::nullopt);     // past the last verb
     EXPECT_EQ(changed(12, 3), std::nullopt);    // no such hold
     EXPECT_EQ(changed(16, 0), std::nullopt);    // a hold of no process
-    auto toggle = EncodeRemoteCommand({RemoteVerb::Toggle});
-    toggle[16] = 9;  // a process on a verb that takes none
-    EXPECT_EQ(DecodeRemoteCommand(toggle.data(), toggle.size()), std::nullopt);
+    // A hold or a process on any verb that takes neither.
+    for (RemoteVerb verb : {RemoteVerb::Lock, RemoteVerb::Unlock, RemoteVerb::Toggle, RemoteVerb::SelectArea,
+                            RemoteVerb::LockMonitor, RemoteVerb::Exit}) {
+        for (std::size_t at : {12u, 16u}) {
+            auto record = EncodeRemoteCommand({verb});
+            ASSERT_TRUE(DecodeRemoteCommand(record.data(), record.size())) << static_cast<int>(verb);
+            record[at] = 1;
+            EXPECT_EQ(DecodeRemoteCommand(record.data(), record.size()), std::nullopt)
+                << static_cast<int>(verb) << " at " << at;
+        }
+    }
 }
 
-TEST(RemoteRecord, WhatACommandLineSends) {
-    EXPECT_EQ(RemoteCommandFor(ParseCommandLine("Z.exe --toggle")), RemoteCommand{RemoteVerb::Toggle});
-    EXPECT_EQ(RemoteCommandFor(ParseCommandLine("Z.exe --exit")), RemoteCommand{RemoteVerb::Exit});
+TEST(RemoteRecord, WhatALaunchSends) {
     CommandLine launch = ParseCommandLine("Z.exe --launch --hold window -- a.exe");
     EXPECT_EQ(RemoteCommandFor(launch), std::nullopt);  // not before the program runs
     EXPECT_EQ(RemoteCommandFor(launch, 99), (RemoteCommand{RemoteVerb::Hold, RuleHold::Window, 99}));
-    EXPECT_EQ(RemoteCommandFor(ParseCommandLine("Z.exe --help")), std::nullopt);
     EXPECT_EQ(RemoteCommandFor(ParseCommandLine("Z.exe --bad")), std::nullopt);
-    EXPECT_EQ(RemoteCommandFor(ParseCommandLine("Z.exe")), std::nullopt);
 }
 
 }  // namespace

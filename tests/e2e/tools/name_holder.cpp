@@ -1,9 +1,10 @@
-// name_holder.exe NAME [locked]: another program that holds a named mutex before Zorvane starts,
-// as a stray or hostile program may hold the name of Zorvane's instance object. "{user}" in NAME
-// stands for the string form of this user's SID. With `locked` the object grants no one any
-// access (an empty DACL), as another user's object would look. Once it holds the name it shows a
-// hidden window titled "name held"; it runs until it is ended. Exit 1 when the name is taken or
-// cannot be made, 2 on bad usage.
+// name_holder.exe NAME [locked | owner SID]: another program that holds a named mutex before
+// Zorvane starts, as a stray or hostile program may hold the name of Zorvane's instance object.
+// "{user}" in NAME and SID stands for the string form of this user's SID. With `locked` the
+// object grants no one any access (an empty DACL), as another user's object would look; with
+// `owner SID` it is owned by SID and open to everyone, as another account's object made with a
+// permissive DACL would be. Once it holds the name it shows a hidden window titled "name held";
+// it runs until it is ended. Exit 1 when the name is taken or cannot be made, 2 on bad usage.
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -38,17 +39,27 @@ std::wstring UserSid() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    if (__argc != 2 && !(__argc == 3 && std::wcscmp(__wargv[2], L"locked") == 0)) return 2;
-    std::wstring name = __wargv[1];
-    if (auto at = name.find(L"{user}"); at != std::wstring::npos) {
-        std::wstring sid = UserSid();
-        if (sid.empty()) return 1;
-        name.replace(at, 6, sid);
-    }
+    const bool locked = __argc == 3 && std::wcscmp(__wargv[2], L"locked") == 0;
+    const bool owned = __argc == 4 && std::wcscmp(__wargv[2], L"owner") == 0;
+    if (__argc != 2 && !locked && !owned) return 2;
+    const std::wstring user = UserSid();
+    auto withUser = [&](std::wstring text) {
+        if (auto at = text.find(L"{user}"); at != std::wstring::npos) text.replace(at, 6, user);
+        return text;
+    };
+    if (user.empty()) return 1;
+    const std::wstring name = withUser(__wargv[1]);
     SECURITY_DESCRIPTOR descriptor;
     ACL emptyAcl;
     SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
-    if (__argc == 3) {
+    PSECURITY_DESCRIPTOR ownedBy = nullptr;
+    if (owned) {
+        const std::wstring sddl = L"O:" + withUser(__wargv[3]) + L"D:(A;;GA;;;WD)";
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &ownedBy, nullptr))
+            return 1;
+        attributes.lpSecurityDescriptor = ownedBy;
+    }
+    if (locked) {
         if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
             !InitializeAcl(&emptyAcl, sizeof emptyAcl, ACL_REVISION) ||
             !SetSecurityDescriptorDacl(&descriptor, TRUE, &emptyAcl, FALSE))

@@ -361,6 +361,19 @@ int cmdClose(HWND h) {
     return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
+int cmdPid(HWND h) {
+    DWORD pid = 0;
+    if (!IsWindow(h) || !GetWindowThreadProcessId(h, &pid)) return 1;
+    emit(std::to_string(pid));
+    return 0;
+}
+
+// Posts a message as any other program could.
+int cmdPost(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!IsWindow(h)) return 1;
+    return PostMessageW(h, msg, wp, lp) ? 0 : 1;
+}
+
 int cmdText(HWND h) {
     if (!IsWindow(h)) return 1;
     emit(quoted(controlText(h)));
@@ -525,6 +538,8 @@ int usage() {
         "       probe ping CLASS|- TITLE|- TIMEOUT_MS   (round trip of a message to the window, ms)\n"
         "       probe children HWND | layered HWND | text HWND | enabled HWND | client HWND\n"
         "       probe close HWND   (asks the window to close, as its close box would)\n"
+        "       probe post HWND MSG WPARAM LPARAM   (posts a message, as any program could)\n"
+        "       probe pid HWND   (the window's process id)\n"
         "       probe findtext X Y W H FACE HEIGHT FG BG TEXT [bold]   (FG, BG: RRGGBB)\n"
         "       probe clipto L T R B | clipto none   (changes the clip as another program would)\n"
         "       probe load DLL...   (loads each by name; prints the file each came from)\n"
@@ -575,6 +590,11 @@ int Run(int argc, wchar_t** argv) {
     if (cmd == L"enabled" && argc == 3) return cmdEnabled(parseHandle(argv[2]));
     if (cmd == L"client" && argc == 3) return cmdClient(parseHandle(argv[2]));
     if (cmd == L"close" && argc == 3) return cmdClose(parseHandle(argv[2]));
+    if (cmd == L"pid" && argc == 3) return cmdPid(parseHandle(argv[2]));
+    if (cmd == L"post" && argc == 6)
+        return cmdPost(parseHandle(argv[2]), static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0)),
+                       static_cast<WPARAM>(std::wcstoull(argv[4], nullptr, 0)),
+                       static_cast<LPARAM>(std::wcstoll(argv[5], nullptr, 0)));
     if (cmd == L"findtext" && (argc == 11 || (argc == 12 && std::wcscmp(argv[11], L"bold") == 0)))
         return cmdFindText(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), argv[6], _wtoi(argv[7]),
                            parseColor(argv[8]), parseColor(argv[9]), argv[10], argc == 12 ? FW_BOLD : FW_NORMAL);
