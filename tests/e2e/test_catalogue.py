@@ -12,7 +12,7 @@ import pytest
 
 import zorvane as z
 from catalogue_host import CatalogueServer, SilentHost, closed_port_url, make_pki, trusted
-from harness import HarnessError, Rect, Scenario, _poll
+from harness import Rect, Scenario, _poll
 
 HORSE = "Žluťoučký kůň"
 # Entries 1 (flag 0) and 3 (flag 2) are not shown: only a flag of exactly 1 shows an entry.
@@ -219,20 +219,24 @@ def test_untrusted_and_silent_hosts_save_nothing(scenario, pki):
             assert not catalogue_file(scenario).exists()
             exit_zorvane(scenario, proc, z.EXIT)  # no "Apps by Quesmyr" above it
 
-        # A host that accepts and never answers holds start-up for 5 s at most.
+        # A host that accepts and never answers (under Wine the secure handshake it leaves
+        # hanging is never let go, so only the time tells whether Zorvane waited for it): the
+        # lock key holds well within the download's deadline of the tray form's showing up.
         with SilentHost() as silent:
-            # The overlay, the last window, exists once start-up is over.
-            started_up = z.watch_window(scenario, "Tftrans")
-            scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": silent.url}})
+            scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": silent.url},
+                                "Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}, "General": {"GoGo": 0}})
+            tray_form = z.watch_window(scenario, "TStartForm")
             proc = scenario.start_zorvane()
-            ended = started_up()
-            if not silent.accepted or ended is None:
-                raise HarnessError("start-up never reached the catalogue host or never ended")
-            held = ended - silent.accepted[0]
-            # The probe polls every 50 ms; a second more allows for a busy machine.
-            assert held <= 5.0 + 1.0, f"start-up held {held:.1f} s after the host accepted"
+            scenario.wait_window("Tftrans", hidden=True, timeout=60)
+            scenario.key("ctrl+alt+i")
+            z.wait_clip(scenario, Rect(600, 500, 1280, 1024))
+            locked = time.monotonic()
+            assert locked - tray_form() < DEADLINE, "the lock waited for the download"
+            _poll(lambda: silent.accepted, 30, 0.1, "Zorvane to reach the host")
+            scenario.key("ctrl+alt+i")
+            z.wait_unclipped(scenario)
             assert not catalogue_file(scenario).exists()
-            # The menu works and "Exit" ends the process, the download still waiting.
+            # The menu works and "Exit" ends the process, the download's thread still held.
             exit_zorvane(scenario, proc, z.EXIT)
             assert not catalogue_file(scenario).exists()
 
