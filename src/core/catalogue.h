@@ -14,7 +14,7 @@ namespace zorvane {
 
 inline constexpr int kCatalogueEntryCount = 9;
 inline constexpr const char* kCatalogueAgent = "MyApp";
-// Start-up waits this long for the catalogue at most, then goes on without it.
+// The catalogue download is given up after this long. Start-up never waits for it.
 inline constexpr int kCatalogueDeadlineMs = 5000;
 // The catalogue is a few kilobytes; anything larger is not a catalogue.
 inline constexpr std::size_t kCatalogueMaxBytes = 1024 * 1024;

@@ -7,17 +7,25 @@
 namespace zorvane {
 
 void OurAppsForm::FormCreate() {
+    beriINI();
+    Nalozi();
     std::string address = app_.SettingsFile().ReadString("Links", "Catalogue", app_.links.catalogue);
-    std::optional<HttpAnswer> answer;
-    if (IsHttpsAddress(address))
-        answer = app_.http.get(address, kCatalogueAgent, kCatalogueMaxBytes, kCatalogueDeadlineMs);
-    if (std::optional<std::string> text = CatalogueToSave(answer)) {
-        std::string path = app_.CatalogueFilePath();
-        // Replaced whole or not at all: a failed write leaves the earlier copy as it was.
-        if (!app_.fs.replace(path, *text)) {
-            std::string reason = app_.fs.lastErrorText();
-            throw ShownError("Cannot create file \"" + path + "\"." + (reason.empty() ? "" : " " + reason));
-        }
+    if (!IsHttpsAddress(address)) return;
+    app_.http.get(address, kCatalogueAgent, kCatalogueMaxBytes, kCatalogueDeadlineMs,
+                  [this](const std::optional<HttpAnswer>& answer) { app_.Guard([&] { DownloadEnded(answer); }); });
+}
+
+void OurAppsForm::DownloadEnded(const std::optional<HttpAnswer>& answer) {
+    std::optional<std::string> text = CatalogueToSave(answer);
+    if (!text) return;
+    std::string path = app_.CatalogueFilePath();
+    // Replaced whole or not at all: a failed write leaves the earlier copy as it was. The window
+    // then shows no entries, as it would had it waited for the download before reading any.
+    if (!app_.fs.replace(path, *text)) {
+        std::string reason = app_.fs.lastErrorText();
+        entries = Catalogue{};
+        Nalozi();
+        throw ShownError("Cannot create file \"" + path + "\"." + (reason.empty() ? "" : " " + reason));
     }
     beriINI();
     Nalozi();
@@ -31,11 +39,15 @@ void OurAppsForm::beriINI() {
 void OurAppsForm::Nalozi() {
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
         const CatalogueEntry& e = entries[i];
+        CataloguePanel& panel = panels[i];
+        panel = CataloguePanel{};
         if (e.show != 1) continue;
-        panels[i].name = Cp1250ToUtf8(e.title);
-        panels[i].description = Cp1250ToUtf8(e.text);
-        panels[i].Visible = true;
+        panel.name = Cp1250ToUtf8(e.title);
+        panel.description = Cp1250ToUtf8(e.text);
+        panel.Visible = true;
     }
+    // Fewer entries than before may leave the list scrolled past its end.
+    ScrollPos = ScrollPosition(ScrollPos, ScrollRange(), ViewHeight);
     app_.ui.refresh(WindowId::OurApps);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The catalogue window: fetched, saved and filled once at start-up, then shown from the tray
-// menu with up to nine entries, each with a "MORE" button that opens the entry's web page.
+// The catalogue window: filled at start-up from the copy an earlier run saved while a new copy
+// downloads in the background, filled again once it is saved, and shown from the tray menu with
+// up to nine entries, each with a "MORE" button that opens the entry's web page.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/catalogue.h"
@@ -36,11 +38,14 @@ public:
     int32_t ScrollPos = 0;
     int32_t ViewHeight = 0;  // the entry list's visible height; the view keeps it current
 
-    // Download, save, read, fill, in that order.
+    // Reads and fills from the copy there is, and starts the download; returns without waiting.
     void FormCreate();
+    // The download is over: a whole catalogue is saved, read and filled; anything else leaves
+    // the file and the window as they are.
+    void DownloadEnded(const std::optional<HttpAnswer>& answer);
     // Reads the Catalogue file (whatever copy is there) into the entries.
     void beriINI();
-    // Fills and shows the panels of the entries whose show flag is 1.
+    // Fills and shows the panels of the entries whose show flag is 1, and only those.
     void Nalozi();
 
     // "MORE" of entries 1 to 9.

@@ -166,15 +166,19 @@ struct HttpAnswer {
 
 class Http {
 public:
+    // Called once on the UI thread, after get has returned, with the answer or nothing.
+    using Done = std::function<void(std::optional<HttpAnswer>)>;
+
     virtual ~Http() = default;
-    // A plain GET of an https address that bypasses every cache, sent with this agent name and
-    // nothing of the user's (no cookies, no credentials); the server's certificate is checked as
-    // the system checks it. Reading stops once the body is longer than maxBytes. Nothing when no
+    // Starts a plain GET of an https address that bypasses every cache, sent with this agent
+    // name and nothing of the user's (no cookies, no credentials); the server's certificate is
+    // checked as the system checks it. Returns at once: the download runs by itself, and `done`
+    // hears how it ended. Reading stops once the body is longer than maxBytes. Nothing when no
     // whole answer came within timeoutMs: no connection, a refused certificate, a redirect away
-    // from https, a transfer cut short, a body that says nothing of where it ends (neither a
-    // length nor chunks), or the deadline passed; the connection is closed then.
-    virtual std::optional<HttpAnswer> get(const std::string& address, const std::string& agent,
-                                          std::size_t maxBytes, int timeoutMs) = 0;
+    // from https, a transfer cut short, a body whose end cannot be told (no length it came up
+    // to), or the deadline passed; the connection is closed then.
+    virtual void get(const std::string& address, const std::string& agent, std::size_t maxBytes, int timeoutMs,
+                     Done done) = 0;
 };
 
 // A message timer of a window: the model holds its state, the view binds it to the system.

@@ -32,7 +32,8 @@ struct InternetFunctions {
     decltype(&InternetCloseHandle) close = nullptr;
 };
 
-// Null when the system lacks any of them. The first call comes before any worker thread starts.
+// Null when the system lacks any of them. Called on the UI thread only: a worker is handed the
+// table with its download.
 const InternetFunctions* Internet() {
     static const InternetFunctions functions = [] {
         InternetFunctions f;
@@ -79,22 +80,30 @@ private:
     CriticalSection& section_;
 };
 
-// One request and its answer. The caller and the worker thread each hold a share: a worker
-// the caller stopped waiting for writes here only, and the last one to let go frees it.
+}  // namespace
+
+// One request and its answer. The UI thread and the worker thread each hold a share: a worker
+// the UI thread stopped waiting for writes here only, and the last one to let go frees it.
 struct Download {
+    const InternetFunctions* net = nullptr;  // complete; made before the worker starts
     std::wstring address, agent;
     std::size_t maxBytes = 0;
     ULONGLONG deadline = 0;  // GetTickCount64() by which the answer must be whole
     std::optional<HttpAnswer> answer;
+    // Where the worker reports its end: the UI thread's window, with this download's number.
+    HWND reportTo = nullptr;
+    UINT_PTR number = 0;
 
     // The internet handles the worker has open. Whichever side is done first closes them: the
-    // worker when it has its answer, the caller when the deadline passes. Closing them fails
+    // worker when it has its answer, the UI thread when the deadline passes. Closing them fails
     // the worker's next call, so the connection ends then and the thread with it.
     CriticalSection lock;
     std::array<HINTERNET, 3> open = {};  // session, connection, request
     std::size_t opened = 0;
-    bool abandoned = false;
+    bool abandoned = false;  // the UI thread has stopped waiting: no report is posted
 };
+
+namespace {
 
 // Milliseconds left until the deadline; zero once it has passed.
 DWORD Remaining(const Download& d) {
@@ -159,15 +168,14 @@ bool CameOverHttps(const InternetFunctions& net, HINTERNET request) {
 }
 
 // Whether the body read so far is all the server sent. A connection that closes mid-body reads
-// as a clean end, so the answer must say where its end is: a length it came up to, or chunks,
-// whose clean end Windows reports only once the last one came (Wine 8 also after a chunk cut
-// short: there a chunked body cut mid-chunk still passes).
+// as a clean end, so only a length the body came up to says it is whole. The request asks for
+// HTTP/1.0, which a server answers with a length (or with none, ended by closing). An answer in
+// chunks is refused whatever it says besides: the service reports no sign of the last chunk
+// (under Wine 8 a body cut before it reads as whole).
 bool EndIsKnown(const InternetFunctions& net, HINTERNET request, std::size_t bodySize) {
     wchar_t coding[32] = {};
     DWORD size = sizeof coding;
-    if (net.queryInfo(request, HTTP_QUERY_TRANSFER_ENCODING, coding, &size, nullptr) &&
-        CompareStringOrdinal(coding, -1, L"chunked", -1, TRUE) == CSTR_EQUAL)
-        return true;
+    if (net.queryInfo(request, HTTP_QUERY_TRANSFER_ENCODING, coding, &size, nullptr)) return false;
     DWORD length = 0;
     size = sizeof length;
     return net.queryInfo(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
@@ -215,8 +223,8 @@ std::optional<HttpAnswer> Fetch(const InternetFunctions& net, Download& d) {
     // what its requests start from.
     LimitWaits(net, connection, Remaining(d));
     const wchar_t* anyType[] = {L"*/*", nullptr};
-    HINTERNET request = net.openRequest(connection, L"GET", target->object.c_str(), nullptr, nullptr, anyType,
-                                        kFlags, 0);
+    HINTERNET request = net.openRequest(connection, L"GET", target->object.c_str(), L"HTTP/1.0", nullptr,
+                                        anyType, kFlags, 0);
     if (!Keep(net, d, request)) return std::nullopt;
     DWORD remaining = Remaining(d);
     if (remaining == 0) return std::nullopt;
@@ -249,50 +257,100 @@ std::optional<HttpAnswer> Fetch(const InternetFunctions& net, Download& d) {
     return answer;
 }
 
+// The worker: it touches only its download (under the lock where the UI thread reads too), the
+// internet service and the report it posts.
 DWORD WINAPI DownloadThread(void* param) {
     std::shared_ptr<Download> d;
     {
         std::unique_ptr<std::shared_ptr<Download>> handoff(static_cast<std::shared_ptr<Download>*>(param));
         d = std::move(*handoff);
     }
-    const InternetFunctions& net = *Internet();
     std::optional<HttpAnswer> answer;
     try {
-        answer = Fetch(net, *d);
+        answer = Fetch(*d->net, *d);
     } catch (...) {
         answer.reset();
     }
-    CloseAll(net, *d);
+    CloseAll(*d->net, *d);
     d->answer = std::move(answer);
+    // Under the lock, so that once the UI thread has set `abandoned` no report can come after.
+    Locked locked(d->lock);
+    if (!d->abandoned) PostMessageW(d->reportTo, WinHttp::kDownloadEnded, d->number, 0);
     return 0;
+}
+
+void Abandon(Download& d) {
+    {
+        Locked locked(d.lock);
+        d.abandoned = true;
+    }
+    if (d.net) CloseAll(*d.net, d);
 }
 
 }  // namespace
 
-std::optional<HttpAnswer> WinHttp::get(const std::string& address, const std::string& agent, std::size_t maxBytes,
-                                       int timeoutMs) {
-    const InternetFunctions* net = Internet();
-    if (!net) return std::nullopt;
+// Nothing is waited for here: each download's deadline is a timer of this window, and its worker
+// posts the end to it.
+void WinHttp::get(const std::string& address, const std::string& agent, std::size_t maxBytes, int timeoutMs,
+                  Done done) {
+    if (!hwnd()) {
+        Register(kClassName);
+        if (!Create(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE)) return;
+    }
     std::shared_ptr<Download> download(new Download);  // make_shared links 3 KB more without RTTI
+    download->net = Internet();
     download->address = Widen(address);
     download->agent = Widen(agent);
     download->maxBytes = maxBytes;
-    download->deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(timeoutMs, 0));
-    auto handoff = std::make_unique<std::shared_ptr<Download>>(download);
-    UniqueKernelHandle thread(CreateThread(nullptr, 0, DownloadThread, handoff.get(), 0, nullptr));
-    if (!thread) return std::nullopt;
-    handoff.release();  // the thread's now
-    // The service's time-outs bound each wait, not the whole download, and not every wait
-    // everywhere (a host silent during the secure handshake holds it under Wine): wait no longer
-    // than the deadline, then close the handles so the worker's next call fails and ends it.
-    if (WaitForSingleObject(thread.get(), static_cast<DWORD>(std::max(timeoutMs, 0))) == WAIT_OBJECT_0)
-        return std::move(download->answer);
-    {
-        Locked locked(download->lock);
-        download->abandoned = true;
+    const DWORD wait = static_cast<DWORD>(std::max(timeoutMs, 0));
+    download->deadline = GetTickCount64() + wait;
+    download->reportTo = hwnd();
+    download->number = ++lastNumber_;
+    pending_.push_back(Pending{download, std::move(done)});
+
+    bool started = false;
+    if (download->net && SetTimer(hwnd(), download->number, wait, nullptr)) {
+        auto handoff = std::make_unique<std::shared_ptr<Download>>(download);
+        UniqueKernelHandle thread(CreateThread(nullptr, 0, DownloadThread, handoff.get(), 0, nullptr));
+        if (thread) handoff.release();  // the thread's now
+        started = static_cast<bool>(thread);
     }
-    CloseAll(*net, *download);
-    return std::nullopt;
+    // Told in the same way as any other download that came to nothing.
+    if (!started) PostMessageW(hwnd(), kDownloadEnded, download->number, 0);
+}
+
+WinHttp::~WinHttp() {
+    for (Pending& p : pending_) {
+        KillTimer(hwnd(), p.download->number);
+        Abandon(*p.download);
+    }
+}
+
+LRESULT WinHttp::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kDownloadEnded || msg == WM_TIMER) {
+        End(static_cast<UINT_PTR>(wp), msg == kDownloadEnded);
+        return 0;
+    }
+    return Default(msg, wp, lp);
+}
+
+void WinHttp::End(UINT_PTR number, bool reported) {
+    KillTimer(hwnd(), number);
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [number](const Pending& p) { return p.download->number == number; });
+    if (it == pending_.end()) return;  // ended already: the deadline and the report crossed
+    Pending ended = std::move(*it);
+    pending_.erase(it);
+    std::optional<HttpAnswer> answer;
+    if (reported) {
+        answer = std::move(ended.download->answer);
+    } else {
+        // The deadline passed. The service's time-outs bound each wait, not the whole download,
+        // and not every wait everywhere (a host silent during the secure handshake holds it
+        // under Wine): closing the handles fails the worker's next call and so ends it.
+        Abandon(*ended.download);
+    }
+    ended.done(std::move(answer));
 }
 
 }  // namespace zorvane::win

@@ -8,8 +8,9 @@ and against a host that accepts the connection and never answers.
 Each run times, from starting Zorvane.exe, the moment its last window exists: start-up is over
 and the message loop serves the tray menu (each run then ends Zorvane through the menu's
 "Exit", which shows the menu works). A probe polls every 50 ms from before the start, so each
-time is an upper bound by about that much. The budget: with a dead host, start-up takes at most
-5 s longer than with a live one. Exit status 1 when the silent host's median is over it.
+time is an upper bound by about that much. The download runs in the background: with a dead or
+silent host, start-up takes at most 0.3 s longer than with a live one. Exit status 1 when the
+refused or the silent host's median is over that budget.
 """
 
 from __future__ import annotations
@@ -27,7 +28,7 @@ import harness  # noqa: E402
 import zorvane as z  # noqa: E402
 from catalogue_host import CatalogueServer, SilentHost, closed_port_url, make_pki, trusted  # noqa: E402
 
-BUDGET_S = 5.0
+BUDGET_S = 0.3
 CATALOGUE = b"[img]\r\ns2=1\r\n[title]\r\nN2=Zorvane Pro\r\n"
 
 
@@ -42,6 +43,8 @@ def start_up_seconds(sc: harness.Scenario, url: str, apps_shown: bool) -> float:
     ended = started_up()
     if ended is None:
         raise harness.HarnessError("start-up never ended")
+    if apps_shown:  # the download ends after start-up; "Apps by Quesmyr" shows once it has
+        harness._poll(lambda: (sc.settings_dir() / "oaps.dat").exists(), 30, 0.1, "the catalogue")
     z.menu(sc, z.EXIT_WITH_APPS if apps_shown else z.EXIT)
     if proc.wait(30) != 0:
         raise harness.HarnessError("Zorvane did not end cleanly")
@@ -67,9 +70,10 @@ def main() -> int:
     live = statistics.median(times["live"])
     print(f"median start-up: live host {live:.2f} s, refused {statistics.median(times['refused']):.2f} s, "
           f"silent {statistics.median(times['silent']):.2f} s")
-    extra = statistics.median(times["silent"]) - live
-    print(f"a silent host adds {extra:.2f} s (budget {BUDGET_S:.1f} s)")
-    return 0 if extra <= BUDGET_S else 1
+    extra = {k: statistics.median(times[k]) - live for k in ("refused", "silent")}
+    print(f"a refused host adds {extra['refused']:.2f} s, a silent one {extra['silent']:.2f} s "
+          f"(budget {BUDGET_S:.1f} s)")
+    return 0 if max(extra.values()) <= BUDGET_S else 1
 
 
 if __name__ == "__main__":

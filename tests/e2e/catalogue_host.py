@@ -1,7 +1,8 @@
 """Stand-ins for the maker's catalogue host on this machine: a throwaway certificate authority
 with a certificate for `localhost`, an HTTPS server that gives a chosen answer (or a redirect;
-cut short, without a length, in chunks or one byte at a time), the same over plain HTTP, a host
-that accepts and never answers, and the trust of the authority inside one Wine prefix.
+cut short, without a length, in chunks, one byte at a time, or only when the test lets it go),
+the same over plain HTTP, a host that accepts and never answers, and the trust of the authority
+inside one Wine prefix.
 
 The authority is trusted only in the scenario's own prefix (its machine root store, through
 certstore.exe) and only inside `trusted(...)`; the host's trust store is never touched.
@@ -99,6 +100,7 @@ class Request:
     method: str
     path: str
     headers: dict[str, str]
+    version: str  # "HTTP/1.0", "HTTP/1.1"
 
 
 @dataclass(frozen=True)
@@ -107,8 +109,9 @@ class Answer:
     body: bytes
     sent: int  # bytes of the body sent before the connection ends
     headers: dict[str, str]
-    framing: str = "length"  # "length": Content-Length; "none": ended by closing; "chunked"
+    framing: str = "length"  # "length": Content-Length; "none": ended by closing; "chunked"; "streamed"
     drip: float | None = None  # seconds between single bytes of the body
+    release: threading.Event | None = None  # the answer waits until this is set
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):
@@ -123,31 +126,51 @@ class _Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         host: CatalogueServer = self.server.host
-        host.requests.append(Request("GET", self.path, dict(self.headers)))
+        host.requests.append(Request("GET", self.path, dict(self.headers), self.request_version))
         answer = host.answers.get(self.path, host.answer)
+        if answer.release is not None:
+            while not answer.release.is_set():
+                if self._client_gone(0.1):
+                    return
+        framing, sent = answer.framing, answer.sent
+        if framing == "streamed":
+            # As a server that streams its answers does: chunks to an HTTP/1.1 client, which may
+            # take them; the whole body and its length to an HTTP/1.0 one, which may not.
+            framing = "chunked"
+            if self.request_version == "HTTP/1.0":
+                framing, sent = "length", len(answer.body)
         self.send_response(answer.status)
         for name, value in answer.headers.items():
             self.send_header(name, value)
-        if answer.framing == "length":
+        if framing == "length":
             self.send_header("Content-Length", str(len(answer.body)))
-        elif answer.framing == "chunked":
+        elif framing == "chunked":
             self.send_header("Transfer-Encoding", "chunked")
         self.send_header("Connection", "close")
         self.end_headers()
         self.close_connection = True
-        body = answer.body[:answer.sent]
-        if answer.framing == "chunked":
-            # Two chunks, then the last, empty one that says the body is whole.
-            half = len(body) // 2
-            for chunk in (body[:half], body[half:]):
-                if chunk:
-                    self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
-            self.wfile.write(b"0\r\n\r\n")
+        if framing == "chunked":
+            self._chunks(answer.body, sent)
         elif answer.drip is None:
-            self.wfile.write(body)
+            self.wfile.write(answer.body[:sent])
         else:
-            self._drip(body, answer.drip)
+            self._drip(answer.body[:sent], answer.drip)
         self.wfile.flush()
+
+    def _chunks(self, body: bytes, sent: int) -> None:
+        """The body in two chunks, then the last, empty one that says it is whole. Cut after
+        `sent` bytes, the stream ends there, inside a chunk or between two, without the last."""
+        stream, left = b"", sent
+        for chunk in (body[:len(body) // 2], body[len(body) // 2:]):
+            if not chunk or left <= 0:
+                continue
+            stream += b"%x\r\n%s" % (len(chunk), chunk[:left])
+            if left >= len(chunk):
+                stream += b"\r\n"
+            left -= len(chunk)
+        if sent >= len(body):
+            stream += b"0\r\n\r\n"
+        self.wfile.write(stream)
 
     def _drip(self, body: bytes, interval: float) -> None:
         """One byte every `interval` s, until the body is out, the client has closed the
@@ -241,12 +264,20 @@ class CatalogueServer:
         """Answers with `status`, these headers and `body`; with `cut_after`, the connection
         ends after that many bytes of the body. `framing` says where the body ends: "length"
         announces it in Content-Length, "none" leaves the closed connection to say it, "chunked"
-        sends it in chunks ended by the last, empty one. With `drip`, the body comes one byte
-        every `drip` seconds."""
-        assert framing in ("length", "none", "chunked")
-        assert cut_after is None or framing != "chunked"  # chunks are always sent whole
+        sends it in chunks ended by the last, empty one (never sent when the body is cut),
+        "streamed" sends chunks (cut or whole) to an HTTP/1.1 request and the whole body with
+        its length to an HTTP/1.0 one. With `drip`, the body comes one byte every `drip`
+        seconds."""
+        assert framing in ("length", "none", "chunked", "streamed")
         self.answer = Answer(status, body, len(body) if cut_after is None else cut_after, headers or {},
                              framing, drip)
+
+    def hold(self, status: int, body: bytes) -> threading.Event:
+        """Answers with `status` and `body` (and its length) only once the returned event is
+        set; until then the request waits, its connection open, unless the client gives up."""
+        release = threading.Event()
+        self.answer = Answer(status, body, len(body), {}, release=release)
+        return release
 
     def redirect(self, path: str, to: str, headers: dict[str, str] | None = None) -> None:
         """Answers a GET of `path` with 302, sending the client on to the address `to`."""

@@ -1,6 +1,6 @@
-"""The catalogue of the maker's applications: fetched over HTTPS at start-up from a real local
-server whose throwaway authority the scenario's Wine prefix trusts, saved as oaps.dat, and
-shown by "Apps by Quesmyr" — the real exe under Wine, observed from outside."""
+"""The catalogue of the maker's applications: fetched over HTTPS in the background from start-up
+on, from a real local server whose throwaway authority the scenario's Wine prefix trusts, saved
+as oaps.dat, and shown by "Apps by Quesmyr" — the real exe under Wine, observed from outside."""
 
 from __future__ import annotations
 
@@ -12,7 +12,7 @@ import pytest
 
 import zorvane as z
 from catalogue_host import CatalogueServer, SilentHost, closed_port_url, make_pki, trusted
-from harness import HarnessError, Rect, Scenario, _poll
+from harness import Rect, Scenario, _poll
 
 HORSE = "Žluťoučký kůň"
 # Entries 1 (flag 0) and 3 (flag 2) are not shown: only a flag of exactly 1 shows an entry.
@@ -31,7 +31,7 @@ NEWER = (
     "[img]\r\ns1=1\r\ns2=1\r\n[title]\r\nN1=Zorvane Lite\r\nN2=Zorvane Pro\r\n"
     "[txt]\r\nT1=Holds the pointer.\r\nT2=Holds the pointer where it belongs.\r\n"
 ).encode("cp1250")
-DEADLINE = 5.0  # start-up waits this long for the catalogue at most
+DEADLINE = 5.0  # the download is given up after this long
 PANEL_HEIGHT = 209
 NAME, DESCRIPTION, MORE = 1, 2, 3  # control ids in a panel
 
@@ -47,11 +47,27 @@ def catalogue_file(sc: Scenario) -> Path:
 
 def start(sc: Scenario, catalogue_url: str):
     """Starts Zorvane with this catalogue address and waits until start-up is over: the
-    overlay, the last window, exists once the catalogue step has ended."""
+    overlay, the last window, exists then. The download may still be under way."""
     sc.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": catalogue_url}})
     proc = sc.start_zorvane()
     sc.wait_window("Tftrans", hidden=True, timeout=60)
     return proc
+
+
+def download_over(sc: Scenario, host, connections: int = 1) -> None:
+    """Waits until the host has taken `connections` connections in all and closed each, then
+    until Wine has gone quiet: Zorvane has then done what the download's end asks, a save
+    included, so a file that did not change will not."""
+    _poll(lambda: (host.connections, host.open_connections), 30, 0.1, "the download to end",
+          until=lambda c: c[0] >= connections and c[1] == 0)
+    z.settle(sc)
+
+
+def saved(sc: Scenario, content: bytes) -> None:
+    """Waits until the download has left this catalogue in the file."""
+    path = catalogue_file(sc)
+    _poll(lambda: path.read_bytes() if path.exists() else None, 30, 0.1, "the catalogue to be saved",
+          until=lambda got: got == content)
 
 
 def exit_zorvane(sc: Scenario, proc, item=z.EXIT_WITH_APPS) -> None:
@@ -106,13 +122,13 @@ def test_served_catalogue_is_saved_listed_and_opened(scenario, pki):
     with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
         server.serve(200, CATALOGUE)
         proc = start(scenario, server.url)
+        saved(scenario, CATALOGUE)
 
         assert len(server.requests) == 1
         request = server.requests[0]
         assert (request.method, request.path) == ("GET", "/oapps/oapps.dat")
         assert request.headers.get("User-Agent") == "MyApp"
         assert request.headers.get("Pragma") == "no-cache"
-        assert catalogue_file(scenario).read_bytes() == CATALOGUE
 
         win = open_catalogue_window(scenario)
         assert win.title == "Quesmyr Software"
@@ -149,8 +165,9 @@ def test_served_catalogue_is_saved_listed_and_opened(scenario, pki):
 def test_failed_downloads_keep_the_earlier_copy(scenario, pki):
     with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
         server.serve(200, CATALOGUE)
-        exit_zorvane(scenario, start(scenario, server.url))
-        assert catalogue_file(scenario).read_bytes() == CATALOGUE
+        proc = start(scenario, server.url)
+        saved(scenario, CATALOGUE)
+        exit_zorvane(scenario, proc)
 
         # An error page, then an answer cut off before its announced length.
         for status, body, cut in [(404, b"<html><body>Not Found</body></html>", None),
@@ -158,12 +175,14 @@ def test_failed_downloads_keep_the_earlier_copy(scenario, pki):
             server.serve(status, body, cut)
             before = len(server.requests)
             proc = start(scenario, server.url)
+            download_over(scenario, server, before + 1)
             assert len(server.requests) == before + 1
             assert catalogue_file(scenario).read_bytes() == CATALOGUE
             exit_zorvane(scenario, proc)
 
     # No server at all: the copy of the earlier run is what the window shows.
     proc = start(scenario, closed_port_url())
+    z.settle(scenario)
     assert catalogue_file(scenario).read_bytes() == CATALOGUE
     win = open_catalogue_window(scenario)
     panels = shown_panels(scenario)
@@ -195,24 +214,29 @@ def test_untrusted_and_silent_hosts_save_nothing(scenario, pki):
         with CatalogueServer(pki.rogue_cert, pki.rogue_key) as rogue:
             rogue.serve(200, CATALOGUE)
             proc = start(scenario, rogue.url)
-            assert rogue.connections >= 1 and rogue.requests == []
+            download_over(scenario, rogue)
+            assert rogue.requests == []
             assert not catalogue_file(scenario).exists()
             exit_zorvane(scenario, proc, z.EXIT)  # no "Apps by Quesmyr" above it
 
-        # A host that accepts and never answers holds start-up for 5 s at most.
+        # A host that accepts and never answers (under Wine the secure handshake it leaves
+        # hanging is never let go, so only the time tells whether Zorvane waited for it): the
+        # lock key holds well within the download's deadline of the tray form's showing up.
         with SilentHost() as silent:
-            # The overlay, the last window, exists once start-up is over.
-            started_up = z.watch_window(scenario, "Tftrans")
-            scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": silent.url}})
+            scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": silent.url},
+                                "Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}, "General": {"GoGo": 0}})
+            tray_form = z.watch_window(scenario, "TStartForm")
             proc = scenario.start_zorvane()
-            ended = started_up()
-            if not silent.accepted or ended is None:
-                raise HarnessError("start-up never reached the catalogue host or never ended")
-            held = ended - silent.accepted[0]
-            # The probe polls every 50 ms; a second more allows for a busy machine.
-            assert held <= 5.0 + 1.0, f"start-up held {held:.1f} s after the host accepted"
+            scenario.wait_window("Tftrans", hidden=True, timeout=60)
+            scenario.key("ctrl+alt+i")
+            z.wait_clip(scenario, Rect(600, 500, 1280, 1024))
+            locked = time.monotonic()
+            assert locked - tray_form() < DEADLINE, "the lock waited for the download"
+            _poll(lambda: silent.accepted, 30, 0.1, "Zorvane to reach the host")
+            scenario.key("ctrl+alt+i")
+            z.wait_unclipped(scenario)
             assert not catalogue_file(scenario).exists()
-            # The menu works and "Exit" ends the process, the download still waiting.
+            # The menu works and "Exit" ends the process, the download's thread still held.
             exit_zorvane(scenario, proc, z.EXIT)
             assert not catalogue_file(scenario).exists()
 
@@ -220,9 +244,37 @@ def test_untrusted_and_silent_hosts_save_nothing(scenario, pki):
     with CatalogueServer(pki.cert, pki.key) as server:
         server.serve(200, CATALOGUE)
         proc = start(scenario, server.url)
-        assert server.connections >= 1 and server.requests == []
+        download_over(scenario, server)
+        assert server.requests == []
         assert not catalogue_file(scenario).exists()
         exit_zorvane(scenario, proc, z.EXIT)
+
+
+def test_a_slow_host_holds_up_neither_start_up_nor_the_keys(scenario, pki):
+    area = Rect(600, 500, 1280, 1024)
+    with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
+        release = server.hold(200, CATALOGUE)
+        scenario.write_ini({"Display": {"DisplayOptions": 1}, "Links": {"Catalogue": server.url},
+                            "Xy": {"x1": 600, "y1": 500, "x2": 1280, "y2": 1024}, "General": {"GoGo": 0}})
+        proc = scenario.start_zorvane()
+        scenario.wait_window("Tftrans", hidden=True, timeout=60)
+        scenario.key("ctrl+alt+i")
+        z.wait_clip(scenario, area)
+        # All that while the download is still under way: had start-up waited for it, Zorvane
+        # would have given up on the host by now, and the host seen its connection close.
+        assert server.closed == [], "the lock came only after Zorvane had given up on the download"
+        assert not catalogue_file(scenario).exists()
+        scenario.key("ctrl+alt+i")
+        z.wait_unclipped(scenario)
+
+        # The answer comes: saved, and "Apps by Quesmyr" is in the menu from now on.
+        release.set()
+        saved(scenario, CATALOGUE)
+        open_catalogue_window(scenario)
+        assert [(p.entry, p.name, p.description) for p in shown_panels(scenario)] == SHOWN
+        z.click_control(scenario, "TfOurApps", "Close")
+        scenario.wait_gone("TfOurApps")
+        exit_zorvane(scenario, proc)
 
 
 def earlier_copy(sc: Scenario) -> Path:
@@ -235,19 +287,30 @@ def earlier_copy(sc: Scenario) -> Path:
 
 def test_only_a_body_whose_end_is_known_is_saved(scenario, pki):
     path = earlier_copy(scenario)
+    half = len(NEWER) // 2
+    # Zorvane asks for HTTP/1.0, whose answers come with a length or with none; these hosts may
+    # still answer otherwise. Under Wine the internet service reads a chunked body as whole
+    # however it ends, so chunks say nothing of where the body ends.
+    rows = [
+        ("half the body with no length, then the connection closes", "none", half, False),
+        ("chunks, and the connection closes before the last, empty one", "chunked", half, False),
+        ("chunks, and the connection closes inside the second", "chunked", half + 10, False),
+        ("whole chunks, which nothing tells from cut ones", "chunked", None, False),
+        # Chunks, cut, to an HTTP/1.1 request; the whole body and its length to an HTTP/1.0 one.
+        ("a host that streams", "streamed", half, True),
+    ]
     with CatalogueServer(pki.cert, pki.key) as server, trusted(scenario, pki):
-        # Half a catalogue with no length, then the connection closes: nothing tells it from a
-        # whole one, so it is not saved.
-        server.serve(200, NEWER[:len(NEWER) // 2], framing="none")
-        exit_zorvane(scenario, start(scenario, server.url))
-        assert len(server.requests) == 1
-        assert path.read_bytes() == CATALOGUE
-
-        # Sent in chunks and ended by the last, empty one: whole, and saved.
-        server.serve(200, NEWER, framing="chunked")
-        exit_zorvane(scenario, start(scenario, server.url))
-        assert len(server.requests) == 2
-        assert path.read_bytes() == NEWER
+        for what, framing, cut, whole in rows:
+            server.serve(200, NEWER, cut, framing=framing)
+            before = server.connections
+            proc = start(scenario, server.url)
+            if whole:
+                saved(scenario, NEWER)
+            else:
+                download_over(scenario, server, before + 1)
+                assert path.read_bytes() == CATALOGUE, what
+            exit_zorvane(scenario, proc)
+        assert len(server.requests) == len(rows)
 
 
 def test_a_trickling_host_is_let_go_at_the_deadline(scenario, pki):
@@ -258,7 +321,8 @@ def test_a_trickling_host_is_let_go_at_the_deadline(scenario, pki):
         # wait for the network is short, the whole download would take minutes.
         server.serve(200, NEWER, drip=interval)
         proc = start(scenario, server.url)
-        assert server.connections == 1 and len(server.requests) == 1
+        _poll(lambda: len(server.requests), 30, 0.1, "the request", until=lambda n: n == 1)
+        assert server.connections == 1
         # Zorvane closes its connection once the deadline has passed; the server notices at its
         # next byte at the latest.
         opened = server.accepted[0]
@@ -311,6 +375,8 @@ def test_redirects_stay_on_https_and_no_cookie_is_sent(scenario, pki):
         # changed it: counted as a failed download.
         server.redirect("/downgraded/oapps.dat", plain.url, headers=cookie)
         proc = start(scenario, server.url_of("/downgraded/oapps.dat"))
+        download_over(scenario, server)
+        download_over(scenario, plain, 0)
         assert [r.path for r in server.requests] == ["/downgraded/oapps.dat"]
         assert not catalogue_file(scenario).exists()
         exit_zorvane(scenario, proc, z.EXIT)
@@ -318,8 +384,8 @@ def test_redirects_stay_on_https_and_no_cookie_is_sent(scenario, pki):
         # Another https address is fine.
         server.redirect("/moved/oapps.dat", server.url, headers=cookie)
         proc = start(scenario, server.url_of("/moved/oapps.dat"))
+        saved(scenario, CATALOGUE)
         assert [r.path for r in server.requests][1:] == ["/moved/oapps.dat", "/oapps/oapps.dat"]
-        assert catalogue_file(scenario).read_bytes() == CATALOGUE
         exit_zorvane(scenario, proc)
 
     # The cookies offered on the way were never sent back, in the same run or a later one.

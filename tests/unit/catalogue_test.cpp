@@ -172,16 +172,23 @@ struct CatalogueRig : Harness {
     }
 };
 
-TEST(CatalogueStartup, ServedCatalogueIsSavedAndShown) {
+TEST(CatalogueStartup, ServedCatalogueArrivesAfterStartUpAndIsSavedAndShown) {
     CatalogueRig rig;
-    rig.http.answer = HttpAnswer{200, kTwoEntries};
     rig.start();
 
+    // Start-up is over with the download still under way: nothing of it shows yet.
     ASSERT_EQ(rig.http.requests.size(), 1u);
+    EXPECT_TRUE(rig.http.underWay());
+    EXPECT_TRUE(rig.ui.created(WindowId::Programs));
+    EXPECT_EQ(rig.catalogueFile(), std::nullopt);
+    EXPECT_FALSE(rig.menuShowsApps());
+    EXPECT_TRUE(rig.shownEntries().empty());
     EXPECT_EQ(rig.http.requests[0].address, "https://www.zorvane.example/oapps/oapps.dat");
     EXPECT_EQ(rig.http.requests[0].agent, "MyApp");
     EXPECT_EQ(rig.http.requests[0].maxBytes, kCatalogueMaxBytes);
     EXPECT_EQ(rig.http.requests[0].timeoutMs, 5000);
+
+    rig.http.end(HttpAnswer{200, kTwoEntries});
     EXPECT_EQ(rig.catalogueFile(), kTwoEntries);
     EXPECT_TRUE(rig.menuShowsApps());
     EXPECT_EQ(rig.shownEntries(), (std::vector<int>{2, 5}));
@@ -214,8 +221,11 @@ TEST(CatalogueStartup, FailedDownloadsKeepTheEarlierCopy) {
         SCOPED_TRACE(c.name);
         CatalogueRig rig;
         rig.writeEarlierCopy(earlier);
-        rig.http.answer = c.answer;
         rig.start();
+        // What the earlier run saved shows while the download is under way.
+        EXPECT_EQ(rig.shownEntries(), std::vector<int>{7});
+        EXPECT_TRUE(rig.menuShowsApps());
+        rig.http.end(c.answer);
         EXPECT_EQ(rig.http.requests.size(), 1u);
         EXPECT_EQ(rig.catalogueFile(), earlier);
         EXPECT_EQ(rig.shownEntries(), std::vector<int>{7});
@@ -224,10 +234,33 @@ TEST(CatalogueStartup, FailedDownloadsKeepTheEarlierCopy) {
     }
 }
 
+TEST(CatalogueStartup, NewerCatalogueReplacesWhatTheOpenWindowShows) {
+    CatalogueRig rig;
+    rig.writeEarlierCopy("[img]\ns3=1\ns7=1\ns8=1\ns9=1\n[title]\nN7=Earlier\n[txt]\nT7=Gone soon.\n");
+    rig.start();
+    OurAppsForm& w = rig.app.ourApps;
+    rig.app.tray.OurApps1Click();
+    w.SetViewHeight(300);
+    w.ScrollTo(w.ScrollRange());  // at the end of four entries
+    ASSERT_EQ(w.ScrollPos, 4 * kCataloguePanelHeight - 300);
+    rig.ui.refreshed.clear();
+
+    rig.http.end(HttpAnswer{200, kTwoEntries});
+    EXPECT_EQ(rig.shownEntries(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(w.panels[6].name, "");
+    EXPECT_EQ(w.panels[6].description, "");
+    EXPECT_EQ(w.PanelTop(5), kCataloguePanelHeight);
+    // Two entries are shorter than what was scrolled past: the list shows its end.
+    EXPECT_EQ(w.ScrollPos, 2 * kCataloguePanelHeight - 300);
+    EXPECT_TRUE(rig.ui.isVisible(WindowId::OurApps));
+    EXPECT_NE(std::find(rig.ui.refreshed.begin(), rig.ui.refreshed.end(), WindowId::OurApps),
+              rig.ui.refreshed.end());
+}
+
 TEST(CatalogueStartup, NothingServedAndNoCopyLeavesNoFileAndNoMenuItem) {
     CatalogueRig rig;
-    rig.http.answer = HttpAnswer{500, "[img]\ns1=1\n"};
     rig.start();
+    rig.http.end(HttpAnswer{500, "[img]\ns1=1\n"});
     EXPECT_EQ(rig.catalogueFile(), std::nullopt);
     EXPECT_TRUE(rig.shownEntries().empty());
     EXPECT_EQ(rig.app.ourApps.ScrollRange(), 0);
@@ -237,8 +270,8 @@ TEST(CatalogueStartup, NothingServedAndNoCopyLeavesNoFileAndNoMenuItem) {
 TEST(CatalogueStartup, EmptyAnswerReplacesTheCopy) {
     CatalogueRig rig;
     rig.writeEarlierCopy(kTwoEntries);
-    rig.http.answer = HttpAnswer{200, ""};
     rig.start();
+    rig.http.end(HttpAnswer{200, ""});
     EXPECT_EQ(rig.catalogueFile(), "");
     EXPECT_TRUE(rig.shownEntries().empty());
     EXPECT_TRUE(rig.menuShowsApps());
@@ -260,8 +293,8 @@ TEST(CatalogueStartup, AddressFromTheSettingsFileAndOnlyHttps) {
         SCOPED_TRACE(c.setting ? c.setting : "(default)");
         CatalogueRig rig;
         if (c.setting) rig.writeSettings(std::string("[Links]\nCatalogue=") + c.setting + "\n");
-        rig.http.answer = HttpAnswer{200, kTwoEntries};
         rig.start();
+        rig.http.end(HttpAnswer{200, kTwoEntries});
         if (c.fetched) {
             ASSERT_EQ(rig.http.requests.size(), 1u);
             EXPECT_EQ(rig.http.requests[0].address, c.fetched);
@@ -275,15 +308,16 @@ TEST(CatalogueStartup, AddressFromTheSettingsFileAndOnlyHttps) {
 TEST(CatalogueStartup, RefusedSaveIsReportedAndKeepsTheCopyUnread) {
     CatalogueRig rig;
     rig.writeEarlierCopy(kTwoEntries);
-    rig.http.answer = HttpAnswer{200, "[img]\r\ns1=1\r\n"};
     rig.fs.refuseWrites = true;
     rig.start();
+    EXPECT_EQ(rig.shownEntries(), (std::vector<int>{2, 5}));
+    rig.http.end(HttpAnswer{200, "[img]\r\ns1=1\r\n"});
     ASSERT_FALSE(rig.ui.errors.empty());
     EXPECT_EQ(rig.ui.errors.back(), "Cannot create file \"" + rig.app.CatalogueFilePath() + "\".");
     EXPECT_EQ(rig.catalogueFile(), kTwoEntries);
+    // As the window would be had it waited for the download before reading the copy.
     EXPECT_TRUE(rig.shownEntries().empty());
-    // Start-up went on to the last window.
-    EXPECT_TRUE(rig.ui.created(WindowId::Trans));
+    EXPECT_EQ(rig.app.ourApps.ScrollRange(), 0);
 }
 
 TEST(CatalogueWindow, MoreOpensOnlyWebAddresses) {
@@ -304,8 +338,8 @@ TEST(CatalogueWindow, MoreOpensOnlyWebAddresses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         CatalogueRig rig;
-        rig.http.answer = HttpAnswer{200, "[img]\ns4=1\n[link]\nL4=" + c.link + "\n"};
         rig.start();
+        rig.http.end(HttpAnswer{200, "[img]\ns4=1\n[link]\nL4=" + c.link + "\n"});
         rig.app.ourApps.XiButton3Click();
         EXPECT_EQ(rig.shell.opened, c.opens ? std::vector<std::string>{c.link} : std::vector<std::string>{});
     }
@@ -315,8 +349,8 @@ TEST(CatalogueWindow, EachMoreButtonOpensItsOwnEntry) {
     std::string file = "[link]\n";
     for (int i = 1; i <= 9; ++i) file += "L" + std::to_string(i) + "=https://apps.example/" + std::to_string(i) + "\n";
     CatalogueRig rig;
-    rig.http.answer = HttpAnswer{200, file};
     rig.start();
+    rig.http.end(HttpAnswer{200, file});
     OurAppsForm& w = rig.app.ourApps;
     void (OurAppsForm::*buttons[])() = {
         &OurAppsForm::XICancelClick, &OurAppsForm::XiButton1Click, &OurAppsForm::XiButton4Click,
@@ -331,8 +365,8 @@ TEST(CatalogueWindow, EachMoreButtonOpensItsOwnEntry) {
 
 TEST(CatalogueWindow, WheelScrollsByEightWithinTheList) {
     CatalogueRig rig;
-    rig.http.answer = HttpAnswer{200, "[img]\ns1=1\ns2=1\ns3=1\n"};  // 627 pixels of entries
     rig.start();
+    rig.http.end(HttpAnswer{200, "[img]\ns1=1\ns2=1\ns3=1\n"});  // 627 pixels of entries
     OurAppsForm& w = rig.app.ourApps;
     w.SetViewHeight(563);
 
@@ -367,8 +401,8 @@ TEST(CatalogueWindow, WidthHeldAtEightHundred) {
 
 TEST(CatalogueWindow, CloseHidesAndTheContentsStay) {
     CatalogueRig rig;
-    rig.http.answer = HttpAnswer{200, kTwoEntries};
     rig.start();
+    rig.http.end(HttpAnswer{200, kTwoEntries});
     OurAppsForm& w = rig.app.ourApps;
     for (auto close : {&OurAppsForm::XiButton9Click, &OurAppsForm::CloseBox}) {
         rig.app.tray.OurApps1Click();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -457,21 +458,29 @@ public:
     LocalTimeText now() override { return value; }
 };
 
-// A web server as the catalogue download meets it: every request is recorded and gets the
-// same answer; no answer stands for no connection, a refused certificate or the deadline.
+// A web server as the catalogue download meets it: every request is recorded and stays under
+// way until the test ends it, as the UI thread hears of it: with an answer, or with none (no
+// connection, a refused certificate, the deadline).
 class FakeHttp : public Http {
 public:
     struct Request {
         std::string address, agent;
         std::size_t maxBytes = 0;
         int timeoutMs = 0;
+        Done done;  // empty once ended
     };
     std::vector<Request> requests;
-    std::optional<HttpAnswer> answer;
-    std::optional<HttpAnswer> get(const std::string& address, const std::string& agent, std::size_t maxBytes,
-                                  int timeoutMs) override {
-        requests.push_back({address, agent, maxBytes, timeoutMs});
-        return answer;
+    void get(const std::string& address, const std::string& agent, std::size_t maxBytes, int timeoutMs,
+             Done done) override {
+        requests.push_back({address, agent, maxBytes, timeoutMs, std::move(done)});
+    }
+    bool underWay() const {
+        return std::any_of(requests.begin(), requests.end(), [](const Request& r) { return bool(r.done); });
+    }
+    // Ends every download under way with this answer.
+    void end(const std::optional<HttpAnswer>& answer) {
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            if (Done done = std::exchange(requests[i].done, nullptr)) done(answer);
     }
 };
 
@@ -535,7 +544,8 @@ public:
         auto it = positions.find(w);
         return it == positions.end() ? Point{} : it->second;
     }
-    void refresh(WindowId) override {}
+    std::vector<WindowId> refreshed;  // every refresh asked for, in order
+    void refresh(WindowId w) override { refreshed.push_back(w); }
     int showModal(WindowId w) override {
         if (w == WindowId::SelectWindow) return runPicker();
         if (w == WindowId::About) return runAbout();
