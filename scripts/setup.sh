@@ -18,6 +18,7 @@ need=(
   openssl  # the catalogue scenarios' throwaway certificate authority
   xcompmgr  # a compositor for scripts/screenshots.sh: translucent windows without a virtual desktop
   clang libclang-rt-14-dev  # the fuzz harnesses: libFuzzer and the sanitizers' runtimes
+  qemu-user-static  # Wine's 32-bit loader where the kernel runs no 32-bit code (x86-emulation.sh)
 )
 
 missing=()
