@@ -49,9 +49,9 @@ def copy_checkout(to: Path) -> None:
             shutil.copy2(source, to / name)
 
 
-def release(checkout: Path, zone: str, *args: str) -> subprocess.CompletedProcess:
+def release(checkout: Path, epoch: int, zone: str, *args: str) -> subprocess.CompletedProcess:
     env = {k: v for k, v in os.environ.items() if not k.startswith("CCACHE")}
-    env.update(SOURCE_DATE_EPOCH=str(commit_time()), TZ=zone, CCACHE_DISABLE="1")
+    env.update(SOURCE_DATE_EPOCH=str(epoch), TZ=zone, CCACHE_DISABLE="1")
     return subprocess.run(["bash", "scripts/release.sh", *args], cwd=checkout, env=env,
                           capture_output=True, text=True, timeout=3600)
 
@@ -62,19 +62,26 @@ def tree(folder: Path) -> dict[str, bytes]:
 
 
 @pytest.fixture(scope="module")
-def two_releases(tmp_path_factory):
+def epoch() -> int:
+    """The commit's time, read once: a commit made while the test runs changes nothing."""
+    return commit_time()
+
+
+@pytest.fixture(scope="module")
+def two_releases(tmp_path_factory, epoch):
     """Two releases of the same sources: in folders of different names and depths, in two time
-    zones, and some seconds apart."""
-    made = []
+    zones, and some seconds apart. Both copies are made before the first build starts."""
+    runs = []
     for where, zone in (("one/zorvane", "UTC"), ("second/folder/with a longer name", "Asia/Tokyo")):
         checkout = tmp_path_factory.mktemp("release") / where
         checkout.mkdir(parents=True)
         copy_checkout(checkout)
-        done = release(checkout, zone, "--url", BASE)
+        runs.append((checkout, zone))
+    for checkout, zone in runs:
+        done = release(checkout, epoch, zone, "--url", BASE)
         assert done.returncode == 0, done.stdout[-3000:] + done.stderr[-3000:]
-        made.append(checkout)
         time.sleep(2)
-    return made
+    return [checkout for checkout, _ in runs]
 
 
 @pytest.fixture(scope="module")
@@ -118,11 +125,11 @@ def pe_machine_and_time(exe: bytes) -> tuple[int, int]:
     return machine, stamp
 
 
-def test_each_zip_holds_the_exe_readme_and_licence(dist):
+def test_each_zip_holds_the_exe_readme_and_licence(dist, epoch):
     version = source_version()
     assert sorted(p.name for p in dist.glob("*.zip")) == [f"Zorvane-{version}-x64.zip",
                                                           f"Zorvane-{version}-x86.zip"]
-    stamp = time.gmtime(commit_time())[:5]
+    stamp = time.gmtime(epoch)[:5]
     licence = (REPO / "LICENSE").read_text()
     for part, machine in (("x86", 0x14C), ("x64", 0x8664)):
         with zipfile.ZipFile(dist / f"Zorvane-{version}-{part}.zip") as z:
@@ -237,10 +244,10 @@ def test_scoop_manifest(dist):
     assert manifest["autoupdate"]["hash"]["url"] == "$baseurl/SHA256SUMS"
 
 
-def test_without_an_address_no_manifest_is_written(two_releases, tmp_path):
+def test_without_an_address_no_manifest_is_written(two_releases, epoch, tmp_path):
     # The packing step alone, on the exes the run built.
     checkout = two_releases[0]
-    env = dict(os.environ, SOURCE_DATE_EPOCH=str(commit_time()))
+    env = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch))
     subprocess.run(["python3", "scripts/release.py", str(checkout),
                     "build/release/i686/src/win32/Zorvane.exe",
                     "build/release/x86_64/src/win32/Zorvane.exe", str(tmp_path / "dist")],
