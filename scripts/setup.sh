@@ -13,11 +13,12 @@ need=(
   libxi6:i386 libxrandr2:i386 libxinerama1:i386 libxcursor1:i386 libxcomposite1:i386
   libxfixes3:i386 libxrender1:i386 libxxf86vm1:i386 libcups2:i386 libgnutls30:i386
   libdbus-1-3:i386 fonts-wine fonts-liberation
-  python3 python3-pytest python3-pytest-xdist procps
+  python3 python3-pytest python3-pytest-xdist python3-yaml procps
   cups printer-driver-cups-pdf poppler-utils
   openssl  # the catalogue scenarios' throwaway certificate authority
   xcompmgr  # a compositor for scripts/screenshots.sh: translucent windows without a virtual desktop
   clang libclang-rt-14-dev  # the fuzz harnesses: libFuzzer and the sanitizers' runtimes
+  qemu-user-static  # Wine's 32-bit loader where the kernel runs no 32-bit code (x86-emulation.sh)
 )
 
 missing=()

@@ -20,4 +20,7 @@ bash tests/fuzz/run.sh "${ZORVANE_FUZZ_SECONDS:-20}" || status=1
 echo "== End-to-end tests (Zorvane.exe under Wine, $(basename "$ZORVANE_BUILD"))"
 workers="${ZORVANE_E2E_WORKERS:-2}"
 /usr/bin/python3 -m pytest tests/e2e -p no:cacheprovider -n "$workers" -q -rfE || status=1
+
+echo "== Release (scripts/release.sh twice, in two folders, compared byte for byte)"
+/usr/bin/python3 -m pytest tests/release -p no:cacheprovider -q -rfE || status=1
 exit $status

@@ -50,10 +50,19 @@ def can_run_32bit() -> bool:
         return False
 
 
+@functools.lru_cache(maxsize=None)
+def runs_32bit_natively() -> bool:
+    """False also where Wine's 32-bit loader answers only through an emulator
+    (scripts/x86-emulation.sh): there every 32-bit process is minutes slower."""
+    status = subprocess.run(["bash", str(REPO / "scripts/x86-emulation.sh"), "status"],
+                            capture_output=True, text=True, timeout=60).stdout.strip()
+    return status == "native"
+
+
 def _default_build() -> str:
     # The 32-bit build is the product; its 64-bit twin stands in where 32-bit code cannot run.
     win32 = REPO / "build/win32/src/win32/Zorvane.exe"
-    if win32.exists() and can_run_32bit():
+    if win32.exists() and runs_32bit_natively():
         return "build/win32"
     if (REPO / "build/win64/src/win32/Zorvane.exe").exists():
         return "build/win64"
