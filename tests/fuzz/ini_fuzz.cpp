@@ -359,6 +359,18 @@ void CheckEdgeSettings(const std::optional<std::string>& original, FuzzedDataPro
     file.content = original;
     EdgeSettings settings(file, "Edges.ini");
     FUZZ_CHECK(file.content == original);  // reading writes nothing
+    if (original && !ReferenceText(*original)) {
+        // UTF-16 that does not turn back: nothing is read, and no change may replace the file.
+        FUZZ_CHECK(settings.choices().edges.empty() && settings.choices().off.empty());
+        bool refused = false;
+        try {
+            settings.setPush(kDefaultPush + 1);
+        } catch (const SettingsWriteError&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused && file.content == original);
+        return;
+    }
     EdgeChoices expected = settings.choices();
     // What is read is what the edges can act on: rectangles with an area, a direction or a
     // monitor listed once, a push within its range.
@@ -409,9 +421,13 @@ void CheckEdgeSettings(const std::optional<std::string>& original, FuzzedDataPro
         FUZZ_CHECK(same(EdgeSettings(file, "Edges.ini").choices()));
     }
     if (!original) return;
+    std::optional<std::string> wasText = ReferenceText(*original);
     // The lines before the first section, and every section that is neither the options nor an
-    // edge's or a monitor's, are there as they were, in their order.
-    IniBlocks was = SplitIniBlocks(*original), is = SplitIniBlocks(file.content.value_or(""));
+    // edge's or a monitor's, are there as they were, in their order; a UTF-16 file is compared
+    // as the text it holds, since it is written back in its own encoding.
+    std::optional<std::string> isText = file.content ? ReferenceText(*file.content) : std::string();
+    FUZZ_CHECK(isText.has_value());
+    IniBlocks was = SplitIniBlocks(*wasText), is = SplitIniBlocks(*isText);
     FUZZ_CHECK(is.preamble == was.preamble);
     bool optionsSeen = false;
     std::size_t j = 0;
