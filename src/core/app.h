@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <type_traits>
 
 #include "core/about_form.h"
@@ -165,48 +164,29 @@ public:
     ProgramsForm programs{*this};
 
     // Creates every window in order and runs their creation handlers.
-    void CreateWindows();
+    void CreateWindows() noexcept;
 
     IniFile SettingsFile() { return IniFile(fs, state.SettingsDir + kSettingsFileName); }
     IniFile HotkeyFile() { return IniFile(fs, state.SettingsDir + kHotkeyFileName); }
     std::string CatalogueFilePath() const { return state.SettingsDir + kCatalogueFileName; }
 
-    // Runs a user action at the window-procedure boundary: a shown error goes to the
-    // error box and ends the action; anything else is swallowed so the utility keeps running.
+    // Runs a user action: a shown error goes to the error box and ends the action; anything
+    // else is swallowed so the utility keeps running. Returns whether it finished.
     template <typename F>
-    bool Guard(F&& action) {
+    bool Guard(F&& action) noexcept {
         try {
             action();
             return true;
-        } catch (const ShownError& e) {
-            ui.errorBox(e.what());
         } catch (...) {
+            return HandlerFailed();
         }
-        return false;
     }
-    // The same for a view's call of a form's handler: the views are built without exception
-    // support, so the call, and the catch, happen here in the core. Each form and handler shape
-    // a view uses is instantiated in app_guard.cpp; a missing one fails the link. The forms
-    // built without exception support themselves (About, Monitor details, the grab) can pass
-    // none on, so their views call them directly.
-    template <typename Form, typename... Params>
-    struct HandlerCall {
-        Form& form;
-        void (Form::*handler)(Params...);
-        std::tuple<Params...> args;
-        static void Run(void* call);  // made in app_guard.cpp
-    };
-    template <typename Form, typename... Params>
-    bool Guard(Form& form, void (Form::*handler)(Params...), std::type_identity_t<Params>... args) {
-        HandlerCall<Form, Params...> call{form, handler, {args...}};
-        return GuardCall(&HandlerCall<Form, Params...>::Run, &call);
-    }
-    // What both come down to: runs `call(context)` and catches.
-    bool GuardCall(void (*call)(void*), void* context) noexcept;
+    // What a handler's `catch (...)` calls: the error box for a shown error; always false.
+    bool HandlerFailed() noexcept { return zorvane::HandlerFailed(&ui); }
 
     // What another Zorvane of this user asked for (--lock, --toggle …): done as the menu item
     // or the hotkey of the same name does it; a launched program's hold is held from now on.
-    void Obey(const RemoteCommand& command);
+    void Obey(const RemoteCommand& command) noexcept;
 
     // The rectangle of a monitor mode, or nothing when that monitor is not attached.
     std::optional<Rect> MonitorRect(int index);

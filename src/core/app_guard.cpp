@@ -1,12 +1,11 @@
-// Where the core catches what a handler throws: the views' way into the forms' handlers (every
-// shape of handler a view calls is made here, where exceptions are built in, so what a handler
-// throws never unwinds through a view), and the App's own calls of handlers: the creation
-// handlers and the commands of another Zorvane. The rest of the App neither throws nor catches.
+// What becomes of an exception a handler throws (HandlerFailed), and the App's own calls of
+// handlers: the creation handlers and the commands of another Zorvane. The rest of the App
+// neither throws nor catches.
 #include "core/app.h"
 
 namespace zorvane {
 
-void App::CreateWindows() {
+void App::CreateWindows() noexcept {
     for (WindowId w : kCreationOrder) {
         ui.create(w);
         Guard([&] {
@@ -28,7 +27,7 @@ void App::CreateWindows() {
     }
 }
 
-void App::Obey(const RemoteCommand& command) {
+void App::Obey(const RemoteCommand& command) noexcept try {
     const bool locked = tray.LockKurzor || tray.MonitorLock;
     switch (command.verb) {
         case RemoteVerb::Lock:
@@ -50,39 +49,18 @@ void App::Obey(const RemoteCommand& command) {
         case RemoteVerb::Hold: tray.Launched(command.processId, command.hold); break;
     }
     tray.WatchTarget();
+} catch (...) {
+    HandlerFailed();
 }
 
-bool App::GuardCall(void (*call)(void*), void* context) noexcept {
-    return Guard([&] { call(context); });
+bool HandlerFailed(Ui* ui) noexcept {
+    try {
+        throw;  // the exception the caller's catch is handling
+    } catch (const ShownError& e) {
+        if (ui) ui->errorBox(e.what());
+    } catch (...) {
+    }
+    return false;
 }
-
-// One catch for them all: each shape adds only its call of the handler, which runs here so that
-// what the handler throws unwinds through code built for it.
-template <typename Form, typename... Params>
-void App::HandlerCall<Form, Params...>::Run(void* call) {
-    auto& c = *static_cast<HandlerCall*>(call);
-    std::apply([&](auto&... args) { (c.form.*c.handler)(args...); }, c.args);
-}
-
-template struct App::HandlerCall<App, const RemoteCommand&>;
-template struct App::HandlerCall<CloseForm>;
-template struct App::HandlerCall<HighlightForm>;
-template struct App::HandlerCall<HotForm>;
-template struct App::HandlerCall<HotForm, int>;
-template struct App::HandlerCall<MainForm>;
-template struct App::HandlerCall<MainForm, int>;
-template struct App::HandlerCall<OurAppsForm>;
-template struct App::HandlerCall<OurAppsForm, int32_t>;
-template struct App::HandlerCall<PickerForm>;
-template struct App::HandlerCall<PickerForm, int>;
-template struct App::HandlerCall<PickerForm, char>;
-template struct App::HandlerCall<PickerForm, int, CardPart>;
-template struct App::HandlerCall<ProgramsForm>;
-template struct App::HandlerCall<ProgramsForm, int>;
-template struct App::HandlerCall<ProgramsForm, bool>;
-template struct App::HandlerCall<ProgramsForm, std::optional<std::size_t>>;
-template struct App::HandlerCall<TrayForm>;
-template struct App::HandlerCall<TrayForm, bool>;
-template struct App::HandlerCall<TrayForm, uint32_t>;
 
 }  // namespace zorvane

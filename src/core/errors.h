@@ -31,4 +31,12 @@ public:
     using Error::Error;
 };
 
+class Ui;
+
+// Where a handler's failure ends. The views are built without exception support, so nothing may
+// leave a handler they call: each such handler is noexcept and ends in `catch (...)` calling this
+// (the App's HandlerFailed passes its Ui). A ShownError's text goes to `ui`'s error box when there
+// is one; anything else is dropped so the utility keeps running. Always false: "did not finish".
+bool HandlerFailed(Ui* ui) noexcept;
+
 }  // namespace zorvane

@@ -33,7 +33,7 @@ void HotKeyComponent::HotKeyMessage() {
     if (registered_ && OnHotKey) OnHotKey();
 }
 
-HotForm::HotForm(App& app)
+HotForm::HotForm(App& app) noexcept
     : fisHotKey{{{app.hotkeys, 1},
                  {app.hotkeys, 2},
                  {app.hotkeys, 3},
@@ -51,9 +51,11 @@ HotForm::HotForm(App& app)
     fisHotKey[6].OnHotKey = [this] { fisHotKey7HotKey(); };
 }
 
-void HotForm::FormActivate() {
+void HotForm::FormActivate() noexcept try {
     if (app_.ui.isVisible(WindowId::Hot)) app_.ui.bringToFront(WindowId::Hot);
     loadSettings();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void HotForm::loadSettings() {
@@ -69,10 +71,12 @@ void HotForm::loadSettings() {
     app_.ui.refresh(WindowId::Hot);
 }
 
-void HotForm::xig1Click() {
+void HotForm::xig1Click() noexcept try {
     // The result is set first: the window closes even when the save below fails.
     modalResult = kModalOk;
     XiButton7Click();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void HotForm::XiButton7Click() {
@@ -97,13 +101,17 @@ bool HotForm::LaterSlotsInUse() const {
     return false;
 }
 
-void HotForm::XiButton4Click() { modalResult = kModalCancel; }
+void HotForm::XiButton4Click() noexcept try {
+    modalResult = kModalCancel;
+} catch (...) {
+    app_.HandlerFailed();
+}
 
 std::string HotForm::RegisteredText(int slot) const {
     return ShortCutToText(fisHotKey[slot - 1].Key(), app_.keyNames);
 }
 
-void HotForm::xiPrintClick() {
+void HotForm::xiPrintClick() noexcept try {
     if (!app_.printer.setup()) return;
     auto key = [&](int slot) {
         std::string text = RegisteredText(slot);
@@ -124,6 +132,8 @@ void HotForm::xiPrintClick() {
     }
     Memo1.insert(Memo1.end(), {" ", " "});
     PrintStrings(Memo1);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void HotForm::PrintStrings(const std::vector<std::string>& lines) {
@@ -150,13 +160,15 @@ void HotForm::PrintStrings(const std::vector<std::string>& lines) {
     if (failed) app_.ui.messageBox("Error Printing text.", "Zorvane");
 }
 
-void HotForm::HotKeyMessage(int slot) {
+void HotForm::HotKeyMessage(int slot) noexcept try {
     if (slot < 1 || slot > kHotkeySlotCount) return;
     // Any other lock action takes over from a moment's freedom.
     if (slot != 7) app_.tray.EndFreeMove();
     fisHotKey[slot - 1].HotKeyMessage();
     // Lock, unlock and pin switch the lock without the toggle: the move watch follows suit.
     app_.tray.WatchTarget();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void HotForm::EndPin() {

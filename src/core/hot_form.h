@@ -67,7 +67,7 @@ inline constexpr const char* kSheetDocumentName = "Zorvane - ShortCuts";
 // the printed sheet. Slot n is index n - 1 of the arrays.
 class HotForm {
 public:
-    explicit HotForm(App& app);
+    explicit HotForm(App& app) noexcept;
 
     // What the entry controls HotKey1..HotKey7 hold; they differ from the registered
     // shortcuts while the user edits.
@@ -79,13 +79,13 @@ public:
     int modalResult = kModalNone;
 
     void FormCreate() { loadSettings(); }
-    void FormActivate();
+    void FormActivate() noexcept;
     void loadSettings();
-    void xig1Click();       // "OK"
+    void xig1Click() noexcept;       // "OK"
     void XiButton7Click();  // applies the entries and writes the Hotkey file
-    void XiButton4Click();  // "Cancel"
-    void CloseBox() { XiButton4Click(); }
-    void xiPrintClick();    // "Print Shortcuts"
+    void XiButton4Click() noexcept;  // "Cancel"
+    void CloseBox() noexcept { XiButton4Click(); }
+    void xiPrintClick() noexcept;    // "Print Shortcuts"
     void PrintStrings(const std::vector<std::string>& lines);
 
     void fisHotKey1HotKey();  // toggle the lock
@@ -97,7 +97,7 @@ public:
     void fisHotKey7HotKey();  // let the pointer out of any lock while the key is held
 
     // The system reported the combination of a slot.
-    void HotKeyMessage(int slot);
+    void HotKeyMessage(int slot) noexcept;
     // The text of the shortcut registered for a slot.
     std::string RegisteredText(int slot) const;
 

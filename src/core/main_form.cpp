@@ -71,7 +71,7 @@ void MainForm::FormCreate() {
     XiButton2Click();
 }
 
-void MainForm::FormActivate() {
+void MainForm::FormActivate() noexcept try {
     LockState& s = app_.state;
     Ui& ui = app_.ui;
     if (ui.isVisible(WindowId::SelectWindow)) {
@@ -90,20 +90,26 @@ void MainForm::FormActivate() {
     s.MonitorWidthSum = app_.SumOfMonitorWidths();
     s.TallestMonitorHeight = app_.TallestMonitor();
     ui.refresh(WindowId::Main);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void MainForm::RBClick(int box) {
+void MainForm::RBClick(int box) noexcept try {
     app_.state.SettingsConfirmed = false;
     RB = {};
     RB[static_cast<std::size_t>(box)] = true;
     app_.ui.refresh(WindowId::Main);
     if (box == 3 && Label1.empty()) XiButton5Click();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void MainForm::XiButton4Click() {
+void MainForm::XiButton4Click() noexcept try {
     // Stored before anything is applied: a refused write leaves the dialog open, unconfirmed.
     StoreFrontOnly();
     XiButton2Click();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 namespace {
@@ -148,7 +154,7 @@ void MainForm::XiButton2Click() {
     Close();
 }
 
-void MainForm::Close() {
+void MainForm::Close() noexcept try {
     // FormCloseQuery
     app_.tray.Hintaj();
     Timer1.setEnabled(false);
@@ -163,6 +169,8 @@ void MainForm::Close() {
     // start must find them so.
     StoreFrontOnly();
     app_.ui.hide(WindowId::Main);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void MainForm::PrikaziKoordinate() {
@@ -180,10 +188,12 @@ void MainForm::PrikaziKoordinate() {
     app_.ui.refresh(WindowId::Main);
 }
 
-void MainForm::Timer1Timer() {
+void MainForm::Timer1Timer() noexcept try {
     // The lock rests while its settings are open; a rule's hold on the program in front is no
     // part of them and stays.
     if (app_.ui.isVisible(WindowId::Main) && app_.tray.RuleHolder().empty()) app_.clip.release();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void MainForm::SaveSettings() {
@@ -197,7 +207,7 @@ void MainForm::SaveSettings() {
     ini.UpdateFile();
 }
 
-void MainForm::XiButton6Click() {
+void MainForm::XiButton6Click() noexcept try {
     LockState& s = app_.state;
     Ui& ui = app_.ui;
     // Out of the way while the desktop is captured, then back where it was.
@@ -211,9 +221,11 @@ void MainForm::XiButton6Click() {
     if (result != kModalOk) return;
     SaveSettings();
     PrikaziKoordinate();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void MainForm::xselectClick() {
+void MainForm::xselectClick() noexcept try {
     LockState& s = app_.state;
     PickerForm& picker = app_.picker;
     app_.ui.showModal(WindowId::SelectWindow);
@@ -223,6 +235,8 @@ void MainForm::xselectClick() {
     Label1 = WindowExePath(app_.windows, s.TargetWindow);
     Image100 = Label1;
     app_.ui.refresh(WindowId::Main);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 }  // namespace zorvane

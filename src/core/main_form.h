@@ -45,17 +45,17 @@ public:
     std::optional<int> CurrentMode() const;
 
     void FormCreate();
-    void FormActivate();
-    void RBClick(int box);  // RB0Click .. RB3Click
-    void XiButton4Click();
+    void FormActivate() noexcept;
+    void RBClick(int box) noexcept;  // RB0Click .. RB3Click
+    void XiButton4Click() noexcept;
     void XiButton2Click();
-    void CloseBox() { Close(); }  // the title bar's close box
-    void Close();                 // FormCloseQuery, FormClose, hide
-    void XiButton6Click();        // "Set area"
-    void XiButton5Click() { xselectClick(); }  // "Select application"
-    void xselectClick();
+    void CloseBox() noexcept { Close(); }  // the title bar's close box
+    void Close() noexcept;                 // FormCloseQuery, FormClose, hide
+    void XiButton6Click() noexcept;        // "Set area"
+    void XiButton5Click() noexcept { xselectClick(); }  // "Select application"
+    void xselectClick() noexcept;
     void PrikaziKoordinate();
-    void Timer1Timer();
+    void Timer1Timer() noexcept;
     void SaveSettings();
     // [App] FrontOnly and Exe, and Inner, as they are in force: at every close of the dialog.
     void StoreFrontOnly();

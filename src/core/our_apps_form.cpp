@@ -51,15 +51,17 @@ void OurAppsForm::Nalozi() {
     app_.ui.refresh(WindowId::OurApps);
 }
 
-void OurAppsForm::MoreClick(int entry) {
+void OurAppsForm::MoreClick(int entry) noexcept try {
     if (entry < 1 || entry > kCatalogueEntryCount) return;
     // The link comes from a downloaded file: open web pages only, never a program or a file.
     // A browser that does not start leaves the window as it is; there is no message for it.
     std::string link = Cp1250ToUtf8(entries[entry - 1].link);
     if (IsWebAddress(link)) app_.shell.openAddress(link);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-int32_t OurAppsForm::FormResize(int32_t width) {
+int32_t OurAppsForm::FormResize(int32_t width) noexcept {
     Width = std::min(width, kOurAppsMaxWidth);
     return Width;
 }
@@ -71,18 +73,36 @@ void OurAppsForm::Scroll(int32_t delta) {
     app_.ui.refresh(WindowId::OurApps);
 }
 
-void OurAppsForm::FormMouseWheelUp() { Scroll(-kWheelStep); }
-
-void OurAppsForm::FormMouseWheelDown() { Scroll(kWheelStep); }
-
-void OurAppsForm::ScrollTo(int32_t position) { Scroll(position - ScrollPos); }
-
-void OurAppsForm::SetViewHeight(int32_t height) {
-    ViewHeight = std::max(0, height);
-    Scroll(0);  // a taller view may leave the position past the end
+void OurAppsForm::FormMouseWheelUp() noexcept try {
+    Scroll(-kWheelStep);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void OurAppsForm::XiButton9Click() { app_.ui.hide(WindowId::OurApps); }
+void OurAppsForm::FormMouseWheelDown() noexcept try {
+    Scroll(kWheelStep);
+} catch (...) {
+    app_.HandlerFailed();
+}
+
+void OurAppsForm::ScrollTo(int32_t position) noexcept try {
+    Scroll(position - ScrollPos);
+} catch (...) {
+    app_.HandlerFailed();
+}
+
+void OurAppsForm::SetViewHeight(int32_t height) noexcept try {
+    ViewHeight = std::max(0, height);
+    Scroll(0);  // a taller view may leave the position past the end
+} catch (...) {
+    app_.HandlerFailed();
+}
+
+void OurAppsForm::XiButton9Click() noexcept try {
+    app_.ui.hide(WindowId::OurApps);
+} catch (...) {
+    app_.HandlerFailed();
+}
 
 int OurAppsForm::VisiblePanels() const {
     auto shown = [](const CataloguePanel& p) { return p.Visible; };

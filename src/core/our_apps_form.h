@@ -49,26 +49,26 @@ public:
     void Nalozi();
 
     // "MORE" of entries 1 to 9.
-    void XICancelClick() { MoreClick(1); }
-    void XiButton1Click() { MoreClick(2); }
-    void XiButton4Click() { MoreClick(3); }
-    void XiButton3Click() { MoreClick(4); }
-    void XiButton2Click() { MoreClick(5); }
-    void XiButton5Click() { MoreClick(6); }
-    void XiButton6Click() { MoreClick(7); }
-    void XiButton7Click() { MoreClick(8); }
-    void XiButton8Click() { MoreClick(9); }
-    void MoreClick(int entry);
+    void XICancelClick() noexcept { MoreClick(1); }
+    void XiButton1Click() noexcept { MoreClick(2); }
+    void XiButton4Click() noexcept { MoreClick(3); }
+    void XiButton3Click() noexcept { MoreClick(4); }
+    void XiButton2Click() noexcept { MoreClick(5); }
+    void XiButton5Click() noexcept { MoreClick(6); }
+    void XiButton6Click() noexcept { MoreClick(7); }
+    void XiButton7Click() noexcept { MoreClick(8); }
+    void XiButton8Click() noexcept { MoreClick(9); }
+    void MoreClick(int entry) noexcept;
 
     // The width the window keeps after a change of size: at most 800.
-    int32_t FormResize(int32_t width);
-    void FormMouseWheelUp();
-    void FormMouseWheelDown();
+    int32_t FormResize(int32_t width) noexcept;
+    void FormMouseWheelUp() noexcept;
+    void FormMouseWheelDown() noexcept;
     // The user moved the scroll bar itself.
-    void ScrollTo(int32_t position);
-    void SetViewHeight(int32_t height);
-    void XiButton9Click();  // "Close", also the window's cancel button (Esc)
-    void CloseBox() { XiButton9Click(); }
+    void ScrollTo(int32_t position) noexcept;
+    void SetViewHeight(int32_t height) noexcept;
+    void XiButton9Click() noexcept;  // "Close", also the window's cancel button (Esc)
+    void CloseBox() noexcept { XiButton9Click(); }
 
     int VisiblePanels() const;
     // Where a panel starts in the entry list before scrolling: shown panels follow one

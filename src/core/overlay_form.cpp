@@ -15,7 +15,7 @@ void TransForm::FormCreate() {
     if (app_.tray.LockKurzor) app_.tray.RisiKvadrat();
 }
 
-void CloseForm::SpeedButton1Click() {
+void CloseForm::SpeedButton1Click() noexcept try {
     TrayForm& tray = app_.tray;
     // Shown for a program rule's hold, it lets that program go; the lock stays as it is.
     if (!tray.RuleHolder().empty()) {
@@ -29,6 +29,8 @@ void CloseForm::SpeedButton1Click() {
     tray.RisiKvadrat();
     app_.ui.hide(WindowId::Trans);
     app_.ui.hide(WindowId::Close);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 }  // namespace zorvane

@@ -12,7 +12,7 @@ class App;
 class CloseForm {
 public:
     explicit CloseForm(App& app) : app_(app) {}
-    void SpeedButton1Click();
+    void SpeedButton1Click() noexcept;
 
 private:
     App& app_;

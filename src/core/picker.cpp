@@ -24,14 +24,18 @@ void HighlightForm::Hide() {
     host_.setHighlightVisible(false);
 }
 
-void HighlightForm::FormActivate() {
+void HighlightForm::FormActivate() noexcept try {
     frame = HighlightRect;
     host_.processMessages();
+} catch (...) {
+    HandlerFailed(nullptr);
 }
 
-void HighlightForm::Close() {
+void HighlightForm::Close() noexcept try {
     Hide();
     FormClose();
+} catch (...) {
+    HandlerFailed(nullptr);
 }
 
 void HighlightForm::FormClose() {
@@ -41,7 +45,7 @@ void HighlightForm::FormClose() {
 }
 
 PickerForm::PickerForm(WindowSystem& ws, PickerHost& host, HighlightForm& highlight, int32_t& diagCode,
-                       Extent frame)
+                       Extent frame) noexcept
     : list(ws, [&host] { host.processMessages(); }, diagCode),
       ws_(ws),
       host_(host),
@@ -51,7 +55,7 @@ PickerForm::PickerForm(WindowSystem& ws, PickerHost& host, HighlightForm& highli
 
 void PickerForm::FormCreate() { ListBuildPending = true; }
 
-void PickerForm::FormActivate() {
+void PickerForm::FormActivate() noexcept try {
     // Messages run during the build can activate the picker again; one build at a time.
     if (!ListBuildPending || building_) return;
     building_ = true;
@@ -67,6 +71,8 @@ void PickerForm::FormActivate() {
         pendingClose_.reset();
         host_.closePicker(result);
     }
+} catch (...) {
+    HandlerFailed(nullptr);
 }
 
 void PickerForm::BuildList() {
@@ -203,11 +209,13 @@ bool PickerForm::Clickable(int number) const {
     return ListAreaVisible && c && c->visible;
 }
 
-void PickerForm::Pick(int number, CardPart part) {
+void PickerForm::Pick(int number, CardPart part) noexcept try {
     if (!Clickable(number)) return;
     PickedWindow = card(number)->tags[static_cast<std::size_t>(part)];
     WindowPicked = true;
     RequestClose(kModalOk);
+} catch (...) {
+    HandlerFailed(nullptr);
 }
 
 void PickerForm::RequestClose(int modalResult) {
@@ -219,27 +227,51 @@ void PickerForm::RequestClose(int modalResult) {
     host_.closePicker(modalResult);
 }
 
-void PickerForm::FormKeyPress(char key) {
+void PickerForm::FormKeyPress(char key) noexcept try {
     if (key == kEscKey) RequestClose(kModalCancel);
+} catch (...) {
+    HandlerFailed(nullptr);
 }
 
-void PickerForm::XiButton1Click() { RequestClose(kModalOk); }
+void PickerForm::XiButton1Click() noexcept try {
+    RequestClose(kModalOk);
+} catch (...) {
+    HandlerFailed(nullptr);
+}
 
-void PickerForm::CloseBox() { RequestClose(kModalCancel); }
+void PickerForm::CloseBox() noexcept try {
+    RequestClose(kModalCancel);
+} catch (...) {
+    HandlerFailed(nullptr);
+}
 
 void PickerForm::Scroll(int32_t delta) {
     ScrollPos = ScrollPosition(ScrollPos + delta, VisibleCards() * kCardHeight, kListAreaHeight);
     host_.refreshPicker();
 }
 
-void PickerForm::FormMouseWheelDown() { Scroll(kWheelStep); }
+void PickerForm::FormMouseWheelDown() noexcept try {
+    Scroll(kWheelStep);
+} catch (...) {
+    HandlerFailed(nullptr);
+}
 
-void PickerForm::ScrollTo(int32_t position) { Scroll(position - ScrollPos); }
+void PickerForm::ScrollTo(int32_t position) noexcept try {
+    Scroll(position - ScrollPos);
+} catch (...) {
+    HandlerFailed(nullptr);
+}
 
-void PickerForm::FormMouseWheelUp() { Scroll(-kWheelStep); }
+void PickerForm::FormMouseWheelUp() noexcept try {
+    Scroll(-kWheelStep);
+} catch (...) {
+    HandlerFailed(nullptr);
+}
 
-void PickerForm::FokusOknoClick(int number) {
+void PickerForm::FokusOknoClick(int number) noexcept try {
     if (Clickable(number)) FocusWindow(number);
+} catch (...) {
+    HandlerFailed(nullptr);
 }
 
 void PickerForm::FocusWindow(int number) {
@@ -278,7 +310,7 @@ void PickerForm::FocusWindow(int number) {
     Pump();
 }
 
-void PickerForm::MinimizeOknoClick(int number) {
+void PickerForm::MinimizeOknoClick(int number) noexcept try {
     if (!Clickable(number)) return;
     try {
         std::string path = ProgramPath(ws_, HandleFromText(list.table.handle(number)));
@@ -287,6 +319,8 @@ void PickerForm::MinimizeOknoClick(int number) {
     } catch (...) {
         diagCode_ = kDiagOpenFolder;
     }
+} catch (...) {
+    HandlerFailed(nullptr);
 }
 
 }  // namespace zorvane

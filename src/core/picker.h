@@ -94,10 +94,10 @@ public:
     void Show();
     void Hide();
     // The view calls it when the window becomes active.
-    void FormActivate();
-    void imagegrabClick() { Close(); }
+    void FormActivate() noexcept;
+    void imagegrabClick() noexcept { Close(); }
     // Closed by a click or by the system.
-    void Close();
+    void Close() noexcept;
     void FormClose();
 
 private:
@@ -108,7 +108,8 @@ private:
 class PickerForm {
 public:
     // `frame` is what the window's border adds to the client size.
-    PickerForm(WindowSystem& ws, PickerHost& host, HighlightForm& highlight, int32_t& diagCode, Extent frame = {});
+    PickerForm(WindowSystem& ws, PickerHost& host, HighlightForm& highlight, int32_t& diagCode,
+               Extent frame = {}) noexcept;
 
     WindowList list;
     bool ListBuildPending = false;
@@ -129,20 +130,20 @@ public:
     // picker centres by its real outer size.
     void SetFrame(Extent frame) { frame_ = frame; }
     // Builds the list at the first activation that finds a visible window.
-    void FormActivate();
-    void FormKeyPress(char key);
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
+    void FormActivate() noexcept;
+    void FormKeyPress(char key) noexcept;
+    void FormMouseWheelDown() noexcept;
+    void FormMouseWheelUp() noexcept;
     // The user moved the scroll bar itself.
-    void ScrollTo(int32_t position);
-    void XiButton1Click();  // "Close"
-    void CloseBox();
+    void ScrollTo(int32_t position) noexcept;
+    void XiButton1Click() noexcept;  // "Close"
+    void CloseBox() noexcept;
 
-    void PanelClick(int card) { Pick(card, CardPart::Body); }
-    void ImageClick(int card) { Pick(card, CardPart::Image); }
-    void LabelClick(int card, CardPart label) { Pick(card, label); }
-    void FokusOknoClick(int card);
-    void MinimizeOknoClick(int card);
+    void PanelClick(int card) noexcept { Pick(card, CardPart::Body); }
+    void ImageClick(int card) noexcept { Pick(card, CardPart::Image); }
+    void LabelClick(int card, CardPart label) noexcept { Pick(card, label); }
+    void FokusOknoClick(int card) noexcept;
+    void MinimizeOknoClick(int card) noexcept;
 
     // Builds the card of a table row; false when there is none. Every card is numbered by
     // its row, so a row without a card leaves the others where they are.
@@ -163,7 +164,7 @@ private:
     void BuildList();
     WindowCard* FindCard(int number);
     bool Clickable(int card) const;
-    void Pick(int card, CardPart part);
+    void Pick(int card, CardPart part) noexcept;
     void RequestClose(int modalResult);
     void Scroll(int32_t delta);
     void Pump() { host_.processMessages(); }

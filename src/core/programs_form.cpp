@@ -4,7 +4,7 @@
 
 namespace zorvane {
 
-const char* HoldCaption(RuleHold hold) {
+const char* HoldCaption(RuleHold hold) noexcept {
     switch (hold) {
         case RuleHold::Window: return "Window";
         case RuleHold::Monitor: return "Its monitor";
@@ -49,43 +49,57 @@ void ProgramsForm::Show() {
     if (edited) Changed();
 }
 
-void ProgramsForm::Select(std::optional<std::size_t> row) {
+void ProgramsForm::Select(std::optional<std::size_t> row) noexcept try {
     if (row && *row >= app_.rules.rules().size()) row.reset();
     if (row == Selected) return;
     Selected = row;
     app_.ui.refresh(WindowId::Programs);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void ProgramsForm::ListKeyDown(int key) {
-    if (!Selected) return;
-    if (key == kListKeySpace) ToggleOn(static_cast<int>(*Selected));
-    else if (key == kListKeyDelete) RemoveClick();
+bool ProgramsForm::ListKeyDown(int key) noexcept try {
+    if (!Selected) return true;
+    if (key == kListKeySpace) return ToggleOn(static_cast<int>(*Selected));
+    if (key == kListKeyDelete) return RemoveClick();
+    return true;
+} catch (...) {
+    return app_.HandlerFailed();
 }
 
-void ProgramsForm::ToggleOn(int at) {
+bool ProgramsForm::ToggleOn(int at) noexcept try {
     const auto& rules = app_.rules.rules();
-    if (at < 0 || static_cast<std::size_t>(at) >= rules.size()) return;
+    if (at < 0 || static_cast<std::size_t>(at) >= rules.size()) return true;
     const auto row = static_cast<std::size_t>(at);
     // The file may have been edited since the list was shown: the rule is where it is now.
     Selected = app_.rules.setOn(row, !rules[row].On);
     Changed();
+    return true;
+} catch (...) {
+    return app_.HandlerFailed();
 }
 
-void ProgramsForm::AddRunningClick() {
+bool ProgramsForm::AddRunningClick() noexcept try {
     PickerForm& picker = app_.picker;
     // A list of its own, built at this showing: programs may have started since the picker's
     // last list, and a pick made for the lock-area dialog is not this one.
     picker.ListBuildPending = true;
     app_.ui.showModal(WindowId::SelectWindow);
-    if (!picker.WindowPicked || picker.PickedWindow == 0) return;
+    if (!picker.WindowPicked || picker.PickedWindow == 0) return true;
     WindowHandle picked = picker.PickedWindow;
     // Taken here: the lock-area dialog's next showing of the same list must not find it.
     picker.WindowPicked = false;
     Add(ProgramPath(app_.windows, picked));
+    return true;
+} catch (...) {
+    return app_.HandlerFailed();
 }
 
-void ProgramsForm::AddFileClick() {
+bool ProgramsForm::AddFileClick() noexcept try {
     if (std::optional<std::string> file = app_.ui.chooseProgramFile()) Add(*file);
+    return true;
+} catch (...) {
+    return app_.HandlerFailed();
 }
 
 void ProgramsForm::Add(const std::string& exe) {
@@ -109,8 +123,8 @@ void ProgramsForm::Add(const std::string& exe) {
     app_.ui.errorBox("This program cannot be added");
 }
 
-void ProgramsForm::RemoveClick() {
-    if (!Selected) return;
+bool ProgramsForm::RemoveClick() noexcept try {
+    if (!Selected) return true;
     // Where the rule was in the file as it is now (maybe edited since the list was shown).
     std::size_t row = app_.rules.remove(*Selected).value_or(*Selected);
     // The row that takes its place is selected, or the new last one.
@@ -118,22 +132,35 @@ void ProgramsForm::RemoveClick() {
     if (left == 0) Selected.reset();
     else Selected = row < left ? row : left - 1;
     Changed();
+    return true;
+} catch (...) {
+    return app_.HandlerFailed();
 }
 
-void ProgramsForm::HoldChange(int choice) {
-    if (!Selected || choice < 0 || choice >= kHoldChoiceCount) return;
-    if (HoldIndex() == choice) return;
+bool ProgramsForm::HoldChange(int choice) noexcept try {
+    if (!Selected || choice < 0 || choice >= kHoldChoiceCount) return true;
+    if (HoldIndex() == choice) return true;
     Selected = app_.rules.setHold(*Selected, kHoldChoices[choice]);
     Changed();
+    return true;
+} catch (...) {
+    return app_.HandlerFailed();
 }
 
-void ProgramsForm::AnyFullScreenClick(bool on) {
-    if (on == app_.rules.anyFullScreen()) return;
+bool ProgramsForm::AnyFullScreenClick(bool on) noexcept try {
+    if (on == app_.rules.anyFullScreen()) return true;
     app_.rules.setAnyFullScreen(on);
     Changed();
+    return true;
+} catch (...) {
+    return app_.HandlerFailed();
 }
 
-void ProgramsForm::CloseClick() { app_.ui.hide(WindowId::Programs); }
+void ProgramsForm::CloseClick() noexcept try {
+    app_.ui.hide(WindowId::Programs);
+} catch (...) {
+    app_.HandlerFailed();
+}
 
 void ProgramsForm::Changed() {
     // A hand edit read on the way may have shortened the list.

@@ -21,7 +21,7 @@ inline constexpr const char* kProgramsTitle = "Zorvane - Programs";
 inline constexpr RuleHold kHoldChoices[] = {RuleHold::Window, RuleHold::Inner, RuleHold::Monitor};
 inline constexpr int kHoldChoiceCount = 3;
 // What the drop-down and the list call a hold.
-const char* HoldCaption(RuleHold hold);
+const char* HoldCaption(RuleHold hold) noexcept;
 int HoldChoice(RuleHold hold);
 
 // The keys the list acts on itself; the rest (arrows, Home, End) move its selection natively.
@@ -61,19 +61,19 @@ public:
     // "Programs" in the tray menu: shows the window and makes it active, also when it is open.
     void Show();
     // The list's selection changed (arrows, a click); a row beyond the list clears it.
-    void Select(std::optional<std::size_t> row);
+    void Select(std::optional<std::size_t> row) noexcept;
     // A key pressed in the list: Space turns the selected rule on or off, Delete removes it.
-    void ListKeyDown(int key);
+    bool ListKeyDown(int key) noexcept;
     // A click in a row's on/off cell.
-    void ToggleOn(int row);  // a row as the list numbers it
-    void AddRunningClick();  // "Add running program": the picker's window's program
-    void AddFileClick();     // "Add file": an executable chosen in the open-file dialog
-    void RemoveClick();
+    bool ToggleOn(int row) noexcept;  // a row as the list numbers it
+    bool AddRunningClick() noexcept;  // "Add running program": the picker's window's program
+    bool AddFileClick() noexcept;     // "Add file": an executable chosen in the open-file dialog
+    bool RemoveClick() noexcept;
     // The drop-down "Hold" chose one of kHoldChoices for the selected rule.
-    void HoldChange(int choice);
-    void AnyFullScreenClick(bool on);
-    void CloseClick();  // "Close", Esc and the close box
-    void CloseBox() { CloseClick(); }
+    bool HoldChange(int choice) noexcept;
+    bool AnyFullScreenClick(bool on) noexcept;
+    void CloseClick() noexcept;  // "Close", Esc and the close box
+    void CloseBox() noexcept { CloseClick(); }
 
 private:
     // A rule for the program at `exe`; one already listed is selected instead.

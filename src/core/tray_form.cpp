@@ -6,7 +6,7 @@
 
 namespace zorvane {
 
-TrayForm::TrayForm(App& app) : app_(app), holder_(app.windows, app.desktop, app.rules) {}
+TrayForm::TrayForm(App& app) noexcept : app_(app), holder_(app.windows, app.desktop, app.rules) {}
 
 void TrayForm::setTooltip(const std::string& text) {
     tooltip = text;
@@ -83,7 +83,7 @@ bool TrayForm::FormCloseQuery() {
     return true;
 }
 
-void TrayForm::Close1Click() {
+void TrayForm::Close1Click() noexcept try {
     if (!app_.Guard([&] { FormCloseQuery(); })) return;
     // Nobody may be left with a trapped pointer once the utility is gone.
     Timer1.setEnabled(false);
@@ -91,9 +91,11 @@ void TrayForm::Close1Click() {
     exitRequested = true;
     RulesChanged();  // no rule may hold on either
     app_.clip.release();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::SessionEnding() {
+void TrayForm::SessionEnding() noexcept try {
     if (sessionEnding_) return;
     sessionEnding_ = true;
     try {
@@ -105,9 +107,11 @@ void TrayForm::SessionEnding() {
     Timer1.setEnabled(false);
     RulesChanged();  // the rules rest until the ending is called off
     app_.clip.release();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::SessionEnd(bool ended) {
+void TrayForm::SessionEnd(bool ended) noexcept try {
     if (ended) {
         SessionEnding();
         exitRequested = true;
@@ -120,22 +124,28 @@ void TrayForm::SessionEnd(bool ended) {
     Timer1.setEnabled(timerBeforeSessionEnd_);
     if (app_.state.PinActive) app_.clip.apply(PinRect());
     RulesChanged();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::ctiClick() {
+void TrayForm::ctiClick() noexcept try {
     if (LockKurzor) LockKurzorClick();
     SelectareaLock1Click();
     if (SelectArea) app_.state.OverlayActive = true;
     RisiKvadrat();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::popupAPopup() {
+void TrayForm::popupAPopup() noexcept try {
     OurApps1Visible = app_.fs.exists(app_.CatalogueFilePath());
     LockKurzorShortCut = app_.hot.RegisteredText(1);
     SelectareaLock1ShortCut = app_.hot.RegisteredText(2);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::Shortcuts1Click() {
+void TrayForm::Shortcuts1Click() noexcept try {
     // Already open (the menu stays reachable while it is): bring it forward, never nest it.
     if (app_.ui.isVisible(WindowId::Hot)) {
         app_.ui.bringToFront(WindowId::Hot);
@@ -143,6 +153,8 @@ void TrayForm::Shortcuts1Click() {
     }
     app_.hot.modalResult = kModalNone;
     app_.ui.showModal(WindowId::Hot);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void TrayForm::Hintaj() {
@@ -151,29 +163,35 @@ void TrayForm::Hintaj() {
     setTooltip(name + (LockKurzor ? " [locked]" : " [Unlocked]"));
 }
 
-void TrayForm::SelectAreaClick() {
+void TrayForm::SelectAreaClick() noexcept try {
     if (SelectArea) xBlur = false;
     app_.state.OverlayActive = SelectArea;
     IniFile ini = app_.SettingsFile();
     ini.WriteInteger("Config", "Mark", SelectArea ? 1 : 0);
     ini.UpdateFile();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::xBlurClick() {
+void TrayForm::xBlurClick() noexcept try {
     if (xBlur) SelectArea = false;
     IniFile ini = app_.SettingsFile();
     ini.WriteBool("Config", "Blur", xBlur);
     ini.UpdateFile();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::AutoRunClick() {
+void TrayForm::AutoRunClick() noexcept try {
     AutoRun = !AutoRun;
     IniFile ini = app_.SettingsFile();
     ini.WriteInteger("Config", "autostart", AutoRun ? 1 : 0);
     ini.UpdateFile();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::loadAtStartUpClick() {
+void TrayForm::loadAtStartUpClick() noexcept try {
     if (loadAtStartUp) {
         loadAtStartUp = false;
         app_.registry.deleteRunValue(kRunValueName);
@@ -185,27 +203,45 @@ void TrayForm::loadAtStartUpClick() {
         quoted += '"';
         app_.registry.writeRunValue(kRunValueName, quoted);
     }
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::VisittheZorvanewebsite1Click() {
+void TrayForm::VisittheZorvanewebsite1Click() noexcept try {
     std::string address = app_.SettingsFile().ReadString("Links", "Website", app_.links.website);
     // The address comes from a file anyone can edit: open web addresses only, never a program.
     if (IsWebAddress(address)) app_.shell.openAddress(address);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::MonitorDetails1Click() { app_.ui.show(WindowId::Detail); }
+void TrayForm::MonitorDetails1Click() noexcept try {
+    app_.ui.show(WindowId::Detail);
+} catch (...) {
+    app_.HandlerFailed();
+}
 
-void TrayForm::aBOUT1Click() {
+void TrayForm::aBOUT1Click() noexcept try {
     if (app_.ui.isVisible(WindowId::About)) return;
     app_.about.modalResult = kModalNone;
     app_.ui.showModal(WindowId::About);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::OurApps1Click() { app_.ui.show(WindowId::OurApps); }
+void TrayForm::OurApps1Click() noexcept try {
+    app_.ui.show(WindowId::OurApps);
+} catch (...) {
+    app_.HandlerFailed();
+}
 
-void TrayForm::Programs1Click() { app_.programs.Show(); }
+void TrayForm::Programs1Click() noexcept try {
+    app_.programs.Show();
+} catch (...) {
+    app_.HandlerFailed();
+}
 
-void TrayForm::LockKurzorClick() {
+void TrayForm::LockKurzorClick() noexcept try {
     LockState& s = app_.state;
     EndFreeMove();
     // The toggle ends the monitor lock as its own key does, whatever mode box is ticked.
@@ -243,9 +279,11 @@ void TrayForm::LockKurzorClick() {
             s.DiagCode = kDiagOverlayAfterLock;
         }
     }
+} catch (...) {
+    app_.HandlerFailed();
 }
 
-void TrayForm::Setcursorarea1Click() {
+void TrayForm::Setcursorarea1Click() noexcept try {
     if (MonitorLock) FreeFromMonitorLock();
     app_.state.OverlayActive = false;
     app_.ui.hide(WindowId::Trans);
@@ -253,6 +291,8 @@ void TrayForm::Setcursorarea1Click() {
     app_.clip.release();
     app_.state.EnforceLock = false;
     app_.ui.show(WindowId::Main);
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void TrayForm::LoseTarget() {
@@ -325,7 +365,7 @@ void TrayForm::TargetMoved(WindowHandle w) {
     if (rect && desk.isWindowVisible(w)) app_.clip.apply(*rect);
 }
 
-void TrayForm::Timer1Timer() {
+void TrayForm::Timer1Timer() noexcept try {
     LockState& s = app_.state;
     // "Settings" unlocks at the next tick, and the lock rests while its dialog is open.
     if (LockKurzor && !s.SettingsConfirmed) {
@@ -339,6 +379,8 @@ void TrayForm::Timer1Timer() {
     // A pin alone, or the rules alone, need no tick of the lock's.
     if (!LockKurzor && !freeKey_) Timer1.setEnabled(false);
     WatchTarget();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void TrayForm::Hold() { ApplyHold(DecideHold(GatherHold())); }
@@ -431,12 +473,14 @@ void TrayForm::HideUnlockButton() {
 
 bool TrayForm::RulesMayAct() const { return holder_.active() && !sessionEnding_ && !exitRequested; }
 
-void TrayForm::RulesChanged() {
+void TrayForm::RulesChanged() noexcept try {
     bool act = RulesMayAct();
     TargetEvents.watchFront(act);
     Timer1.keepRunning(act);
     if (act) Hold();
     else EndRuleHold();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 void TrayForm::FrontChanged() {
@@ -464,9 +508,11 @@ void TrayForm::Launched(uint32_t process, RuleHold hold) {
     RulesChanged();
 }
 
-void TrayForm::LaunchEnded(uint32_t process) {
+void TrayForm::LaunchEnded(uint32_t process) noexcept try {
     holder_.launchEnded(process);
     RulesChanged();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 Rect TrayForm::PinRect() const {
@@ -549,7 +595,7 @@ void TrayForm::RisiKvadrat() {
     }
 }
 
-void TrayForm::SelectareaLock1Click() {
+void TrayForm::SelectareaLock1Click() noexcept try {
     LockState& s = app_.state;
     app_.desktop.sleep(1000);
     s.AreaValid = true;
@@ -576,6 +622,8 @@ void TrayForm::SelectareaLock1Click() {
         return;
     }
     LockKurzorClick();
+} catch (...) {
+    app_.HandlerFailed();
 }
 
 }  // namespace zorvane

@@ -19,7 +19,7 @@ inline constexpr int kFreeMoveTickMs = 25;
 // The hidden tray form: tray icon, menu, supervision timer.
 class TrayForm {
 public:
-    explicit TrayForm(App& app);
+    explicit TrayForm(App& app) noexcept;
 
     // Menu item ticks.
     bool LockKurzor = false;   // the lock flag
@@ -47,31 +47,31 @@ public:
     int ShowUnlockHint(const std::string& caption, const std::vector<std::string>& captions, int buttonResult);
     // "Exit": writes the exit keys; false when the close must not go on.
     bool FormCloseQuery();
-    void Close1Click();
+    void Close1Click() noexcept;
     // Windows ends the session (asks, then tells): the exit keys are written and the pointer set
     // free, once; a refused write is dropped, as nothing may hold the session's end up.
-    void SessionEnding();
+    void SessionEnding() noexcept;
     // Told how it went: an ended session ends the utility, one called off leaves it as it was.
-    void SessionEnd(bool ended);
+    void SessionEnd(bool ended) noexcept;
 
-    void ctiClick();
-    void popupAPopup();
+    void ctiClick() noexcept;
+    void popupAPopup() noexcept;
     void Hintaj();
-    void SelectAreaClick();  // after the menu toggled the tick
-    void xBlurClick();       // after the menu toggled the tick
-    void AutoRunClick();
-    void loadAtStartUpClick();
-    void VisittheZorvanewebsite1Click();
-    void MonitorDetails1Click();
-    void aBOUT1Click();
-    void Shortcuts1Click();
-    void OurApps1Click();
-    void Programs1Click();
+    void SelectAreaClick() noexcept;  // after the menu toggled the tick
+    void xBlurClick() noexcept;       // after the menu toggled the tick
+    void AutoRunClick() noexcept;
+    void loadAtStartUpClick() noexcept;
+    void VisittheZorvanewebsite1Click() noexcept;
+    void MonitorDetails1Click() noexcept;
+    void aBOUT1Click() noexcept;
+    void Shortcuts1Click() noexcept;
+    void OurApps1Click() noexcept;
+    void Programs1Click() noexcept;
 
-    void LockKurzorClick();
-    void Setcursorarea1Click();
-    void SelectareaLock1Click();
-    void Timer1Timer();
+    void LockKurzorClick() noexcept;
+    void Setcursorarea1Click() noexcept;
+    void SelectareaLock1Click() noexcept;
+    void Timer1Timer() noexcept;
     // The system reported that `w` moved: the clip catches up with the target at once.
     void TargetMoved(WindowHandle w);
     // Watches the target exactly while the lock holds the pointer in it; for whatever switches
@@ -92,7 +92,7 @@ public:
 
     // The Programs list or "Any full-screen program" changed: the hold is judged again at once,
     // and the tick and the watch of the window in front run exactly while a rule may act.
-    void RulesChanged();
+    void RulesChanged() noexcept;
     // The system reported another window in front (or one minimised).
     void FrontChanged();
     // A program rule holds the pointer now: the executable it holds for; empty when none does.
@@ -101,7 +101,7 @@ public:
     void LetRuleGo();
     // A program started by --launch (here or by another Zorvane of this user) runs, or ended.
     void Launched(uint32_t process, RuleHold hold);
-    void LaunchEnded(uint32_t process);
+    void LaunchEnded(uint32_t process) noexcept;
 
     // The monitor lock ends (when one is on): the tooltip says so and its unlock button goes.
     void EndMonitorLock();

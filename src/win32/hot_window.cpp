@@ -81,7 +81,7 @@ int HotWindow::Run() {
 
 void HotWindow::Activated() {
     activationPending_ = false;
-    app_.Guard(app_.hot, &HotForm::FormActivate);
+    app_.hot.FormActivate();
     SetFocus(entries_[0]);
 }
 
@@ -115,14 +115,14 @@ void HotWindow::Paint(HDC dc, const RECT&) {
 void HotWindow::Command(int id) {
     HotForm& model = app_.hot;
     switch (id) {
-        case kPrint: app_.Guard(model, &HotForm::xiPrintClick); break;
-        case kCancel: app_.Guard(model, &HotForm::XiButton4Click); break;
+        case kPrint: model.xiPrintClick(); break;
+        case kCancel: model.XiButton4Click(); break;
         case kOk:
             for (int slot = 1; slot <= kHotkeySlotCount; ++slot) {
                 auto value = static_cast<WORD>(SendMessageW(entries_[slot - 1], HKM_GETHOTKEY, 0, 0));
                 model.HotKey[slot - 1] = FromHotkeyControl(value);
             }
-            app_.Guard(model, &HotForm::xig1Click);
+            model.xig1Click();
             break;
         default: break;  // IDOK and IDCANCEL from Enter and Esc close nothing
     }
@@ -154,7 +154,7 @@ LRESULT HotWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_CLOSE:
-            app_.Guard(app_.hot, &HotForm::CloseBox);
+            app_.hot.CloseBox();
             return 0;
         default:
             return Default(msg, wp, lp);

@@ -237,7 +237,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         win::WinUi& ui;
         ~ViewsBeforeModel() { ui.DestroyWindows(); }
     } viewsBeforeModel{ui};
-    hotkeys.onHotKey = [&app](int slot) { app.Guard(app.hot, &HotForm::HotKeyMessage, slot); };
+    hotkeys.onHotKey = [&app](int slot) { app.hot.HotKeyMessage(slot); };
 
     app.CreateWindows();
     if (launched.hProcess) {

@@ -101,7 +101,7 @@ void MainDialog::Layout() {
 }
 
 void MainDialog::Show() {
-    activation_.Show(hwnd(), [&] { app_.Guard(app_.main, &MainForm::FormActivate); });
+    activation_.Show(hwnd(), [&] { app_.main.FormActivate(); });
 }
 
 void MainDialog::Refresh() {
@@ -170,13 +170,13 @@ void MainDialog::Command(int id) {
         case kRB0:
         case kRB1:
         case kRB2:
-        case kRB3: app_.Guard(m, &MainForm::RBClick, id - kRB0); break;
+        case kRB3: m.RBClick(id - kRB0); break;
         case kRb4: m.rb4 = IsChecked(rb4_); break;
         case kFrontOnly: m.FrontOnly = IsChecked(frontOnly_); break;
         case kInner: m.Inner = IsChecked(inner_); break;
-        case kSetArea: app_.Guard(m, &MainForm::XiButton6Click); break;
-        case kSelectApp: app_.Guard(m, &MainForm::XiButton5Click); break;
-        case kOk: app_.Guard(m, &MainForm::XiButton4Click); break;
+        case kSetArea: m.XiButton6Click(); break;
+        case kSelectApp: m.XiButton5Click(); break;
+        case kOk: m.XiButton4Click(); break;
         default: break;
     }
     Refresh();
@@ -191,15 +191,15 @@ LRESULT MainDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_ACTIVATE:
             if (activation_.Activated(wp, lp)) {
-                app_.Guard(app_.main, &MainForm::FormActivate);
+                app_.main.FormActivate();
                 SetFocus(rb_[0]);
             }
             return 0;
         case WM_TIMER:
-            if (wp == kTimer1) app_.Guard(app_.main, &MainForm::Timer1Timer);
+            if (wp == kTimer1) app_.main.Timer1Timer();
             return 0;
         case WM_CLOSE:
-            app_.Guard(app_.main, &MainForm::CloseBox);
+            app_.main.CloseBox();
             Refresh();
             return 0;
         default:

@@ -27,13 +27,6 @@ enum PanelControl : int { kName = 1, kDescription, kMore };
 constexpr int kCloseButton = 1;
 constexpr int kCloseWidth = 75, kCloseHeight = 25;
 
-// The "MORE" handler of each entry, as the form names them.
-constexpr void (OurAppsForm::*kMoreHandlers[kCatalogueEntryCount])() = {
-    &OurAppsForm::XICancelClick, &OurAppsForm::XiButton1Click, &OurAppsForm::XiButton4Click,
-    &OurAppsForm::XiButton3Click, &OurAppsForm::XiButton2Click, &OurAppsForm::XiButton5Click,
-    &OurAppsForm::XiButton6Click, &OurAppsForm::XiButton7Click, &OurAppsForm::XiButton8Click,
-};
-
 }  // namespace
 
 // One entry: its name, its description and "MORE", with a fading line along its bottom.
@@ -123,10 +116,10 @@ OurAppsWindow::OurAppsWindow(App& app, HWND owner) : app_(app) {
     // The borderless white scroll box between header and footer.
     list_ = std::make_unique<ScrollBox>(kListClass, hwnd(), WS_VISIBLE, RECT{});
     list_->onResize = [this](int32_t height) {
-        app_.Guard(app_.ourApps, &OurAppsForm::SetViewHeight, height);
+        app_.ourApps.SetViewHeight(height);
         Refresh();
     };
-    list_->onScroll = [this](int32_t position) { app_.Guard(app_.ourApps, &OurAppsForm::ScrollTo, position); };
+    list_->onScroll = [this](int32_t position) { app_.ourApps.ScrollTo(position); };
     for (int i = 0; i < kCatalogueEntryCount; ++i) panels_[i] = std::make_unique<EntryPanel>(*this, i + 1);
     close_ = CreateFlatButton(hwnd(), kCloseButton, L"Close", RECT{0, 0, px(kCloseWidth), px(kCloseHeight)});
     SendMessageW(close_, WM_SETFONT, reinterpret_cast<WPARAM>(closeFont_.get()), FALSE);
@@ -168,7 +161,7 @@ void OurAppsWindow::Refresh() {
 
 void OurAppsWindow::MoreClicked(int entry) {
     if (entry < 1 || entry > kCatalogueEntryCount) return;
-    app_.Guard(app_.ourApps, kMoreHandlers[entry - 1]);
+    app_.ourApps.MoreClick(entry);
 }
 
 void OurAppsWindow::Arrange() {
@@ -186,8 +179,8 @@ void OurAppsWindow::Arrange() {
 
 void OurAppsWindow::Wheel(int delta) {
     wheel_.Turn(
-        delta, [&] { app_.Guard(app_.ourApps, &OurAppsForm::FormMouseWheelUp); },
-        [&] { app_.Guard(app_.ourApps, &OurAppsForm::FormMouseWheelDown); });
+        delta, [&] { app_.ourApps.FormMouseWheelUp(); },
+        [&] { app_.ourApps.FormMouseWheelDown(); });
 }
 
 void OurAppsWindow::Paint(HDC dc, const RECT&) {
@@ -222,17 +215,17 @@ LRESULT OurAppsWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             Arrange();
             return 0;
         case WM_COMMAND:
-            if (LOWORD(wp) == kCloseButton && HIWORD(wp) == BN_CLICKED) app_.Guard(m, &OurAppsForm::XiButton9Click);
+            if (LOWORD(wp) == kCloseButton && HIWORD(wp) == BN_CLICKED) m.XiButton9Click();
             return 0;
         case WM_KEYDOWN:
             // "Close" is the window's cancel button.
-            if (wp == VK_ESCAPE) app_.Guard(m, &OurAppsForm::XiButton9Click);
+            if (wp == VK_ESCAPE) m.XiButton9Click();
             return 0;
         case WM_MOUSEWHEEL:
             Wheel(GET_WHEEL_DELTA_WPARAM(wp));
             return 0;
         case WM_CLOSE:
-            app_.Guard(m, &OurAppsForm::CloseBox);
+            m.CloseBox();
             return 0;
         default:
             return Default(msg, wp, lp);

@@ -125,7 +125,7 @@ LRESULT UnlockButtonWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (pressed_) {
                 pressed_ = false;
                 InvalidateRect(hwnd(), nullptr, FALSE);
-                app_.Guard(app_.close, &CloseForm::SpeedButton1Click);
+                app_.close.SpeedButton1Click();
             }
             return 0;
         default:

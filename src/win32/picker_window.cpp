@@ -158,7 +158,7 @@ PickerWindow::PickerWindow(App& app, HWND owner) : app_(app) {
     // The white scroll box that holds the cards.
     list_ = std::make_unique<ScrollBox>(kListClass, hwnd(), 0,
                                         RECT{px(1), px(kTitleStrip), px(1 + 743), px(kTitleStrip + kListAreaHeight)});
-    list_->onScroll = [this](int32_t position) { app_.Guard(app_.picker, &PickerForm::ScrollTo, position); };
+    list_->onScroll = [this](int32_t position) { app_.picker.ScrollTo(position); };
     int barTop = kPickerClientHeight - kBottomBar;
     close_ = CreateFlatButton(hwnd(), kCloseButton, L"Close", RECT{px(656), px(barTop + 7), px(656 + 75), px(barTop + 7 + 25)});
     SendMessageW(close_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -244,20 +244,21 @@ void PickerWindow::PlaceCards() {
 void PickerWindow::CardPicked(int number, CardPart part) {
     PickerForm& m = app_.picker;
     switch (part) {
-        case CardPart::Body: app_.Guard(m, &PickerForm::PanelClick, number); break;
-        case CardPart::Image: app_.Guard(m, &PickerForm::ImageClick, number); break;
-        default: app_.Guard(m, &PickerForm::LabelClick, number, part); break;
+        case CardPart::Body: m.PanelClick(number); break;
+        case CardPart::Image: m.ImageClick(number); break;
+        default: m.LabelClick(number, part); break;
     }
 }
 
 void PickerWindow::CardButton(int number, bool highlight) {
-    app_.Guard(app_.picker, highlight ? &PickerForm::FokusOknoClick : &PickerForm::MinimizeOknoClick, number);
+    if (highlight) app_.picker.FokusOknoClick(number);
+    else app_.picker.MinimizeOknoClick(number);
 }
 
 void PickerWindow::Wheel(int delta) {
     wheel_.Turn(
-        delta, [&] { app_.Guard(app_.picker, &PickerForm::FormMouseWheelUp); },
-        [&] { app_.Guard(app_.picker, &PickerForm::FormMouseWheelDown); });
+        delta, [&] { app_.picker.FormMouseWheelUp(); },
+        [&] { app_.picker.FormMouseWheelDown(); });
 }
 
 void PickerWindow::Paint(HDC dc, const RECT&) {
@@ -293,21 +294,21 @@ LRESULT PickerWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             return Default(msg, wp, lp);
         case kActivated:
-            if (IsWindowVisible(hwnd())) app_.Guard(m, &PickerForm::FormActivate);
+            if (IsWindowVisible(hwnd())) m.FormActivate();
             return 0;
         case WM_COMMAND:
             // The dialog manager turns Esc into IDCANCEL before any control sees it.
-            if (LOWORD(wp) == IDCANCEL) app_.Guard(m, &PickerForm::FormKeyPress, kEscKey);
-            else if (LOWORD(wp) == kCloseButton && HIWORD(wp) == BN_CLICKED) app_.Guard(m, &PickerForm::XiButton1Click);
+            if (LOWORD(wp) == IDCANCEL) m.FormKeyPress(kEscKey);
+            else if (LOWORD(wp) == kCloseButton && HIWORD(wp) == BN_CLICKED) m.XiButton1Click();
             return 0;
         case WM_CHAR:
-            if (wp < 0x80) app_.Guard(m, &PickerForm::FormKeyPress, static_cast<char>(wp));
+            if (wp < 0x80) m.FormKeyPress(static_cast<char>(wp));
             return 0;
         case WM_MOUSEWHEEL:
             Wheel(GET_WHEEL_DELTA_WPARAM(wp));
             return 0;
         case WM_CLOSE:
-            app_.Guard(m, &PickerForm::CloseBox);
+            m.CloseBox();
             return 0;
         default:
             return Default(msg, wp, lp);
@@ -335,7 +336,7 @@ void HighlightWindow::Show() {
     // The frame is drawn at activation; shown without becoming active, it is drawn anyway.
     if (activationPending_) {
         activationPending_ = false;
-        app_.Guard(app_.highlight, &HighlightForm::FormActivate);
+        app_.highlight.FormActivate();
     }
     InvalidateRect(hwnd(), nullptr, FALSE);
     UpdateWindow(hwnd());
@@ -370,7 +371,7 @@ LRESULT HighlightWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE) {
                 activationPending_ = false;
-                app_.Guard(m, &HighlightForm::FormActivate);
+                m.FormActivate();
                 InvalidateRect(hwnd(), nullptr, FALSE);
             }
             return Default(msg, wp, lp);
@@ -380,10 +381,10 @@ LRESULT HighlightWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_HIDEWINDOW) picture_.reset();
             return Default(msg, wp, lp);
         case WM_LBUTTONUP:
-            app_.Guard(m, &HighlightForm::imagegrabClick);
+            m.imagegrabClick();
             return 0;
         case WM_CLOSE:
-            app_.Guard(m, &HighlightForm::Close);
+            m.Close();
             return 0;
         default:
             return Default(msg, wp, lp);

@@ -286,7 +286,7 @@ LRESULT ProgramsWindow::Notify(const NMHDR& n) {
             const auto& key = reinterpret_cast<const NMLVKEYDOWN&>(n);
             const int vk = key.wVKey;
             if (vk == VK_SPACE || vk == VK_DELETE) {
-                if (!app_.Guard(m, &ProgramsForm::ListKeyDown, vk)) Refresh();
+                if (!m.ListKeyDown(vk)) Refresh();
             }
             return 0;
         }
@@ -309,7 +309,7 @@ LRESULT ProgramsWindow::Notify(const NMHDR& n) {
             hit.pt = reinterpret_cast<const NMITEMACTIVATE&>(n).ptAction;
             SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
             if (hit.iItem >= 0 && hit.iSubItem == kOnColumn) {
-                if (!app_.Guard(m, &ProgramsForm::ToggleOn, hit.iItem)) Refresh();
+                if (!m.ToggleOn(hit.iItem)) Refresh();
             }
             return 0;
         }
@@ -324,24 +324,24 @@ void ProgramsWindow::Command(int id, int code) {
         case kHold:
             if (code == CBN_SELCHANGE) {
                 int choice = static_cast<int>(SendMessageW(hold_, CB_GETCURSEL, 0, 0));
-                if (!app_.Guard(m, &ProgramsForm::HoldChange, choice)) Refresh();
+                if (!m.HoldChange(choice)) Refresh();
             }
             return;
         case kAnyFullScreen: {
             bool on = IsChecked(anyFullScreen_);
-            if (!app_.Guard(m, &ProgramsForm::AnyFullScreenClick, on)) Refresh();
+            if (!m.AnyFullScreenClick(on)) Refresh();
             return;
         }
         case kAddRunning:
-            if (!app_.Guard(m, &ProgramsForm::AddRunningClick)) Refresh();
+            if (!m.AddRunningClick()) Refresh();
             // The picker hands the keyboard to its own owner: it comes back here.
             if (IsWindowVisible(hwnd())) SetForegroundWindow(hwnd());
             return;
         case kAddFile:
-            if (!app_.Guard(m, &ProgramsForm::AddFileClick)) Refresh();
+            if (!m.AddFileClick()) Refresh();
             return;
         case kRemove:
-            if (!app_.Guard(m, &ProgramsForm::RemoveClick)) Refresh();
+            if (!m.RemoveClick()) Refresh();
             return;
         case IDOK: {
             // Enter: the button with the keyboard focus, as in a dialog box.
@@ -352,7 +352,7 @@ void ProgramsWindow::Command(int id, int code) {
         }
         case kClose:
         case IDCANCEL:  // Esc, from the dialog manager
-            app_.Guard(m, &ProgramsForm::CloseClick);
+            m.CloseClick();
             return;
         default:
             return;
@@ -390,7 +390,7 @@ LRESULT ProgramsWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             int row = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
             std::optional<std::size_t> selected;
             if (row >= 0) selected = static_cast<std::size_t>(row);
-            app_.Guard(app_.programs, &ProgramsForm::Select, selected);
+            app_.programs.Select(selected);
             Refresh();  // the drop-down and "Remove" follow the selection
             return 0;
         }
@@ -425,7 +425,7 @@ LRESULT ProgramsWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_CLOSE:
-            app_.Guard(app_.programs, &ProgramsForm::CloseBox);
+            app_.programs.CloseBox();
             return 0;
         default:
             return Default(msg, wp, lp);

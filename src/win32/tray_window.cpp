@@ -82,19 +82,19 @@ void TrayWindow::WatchLaunched(UniqueKernelHandle process, RuleHold hold, bool e
     // Asked again for a program already watched, the hold asked last holds; no second watch.
     if (watches_.Watch(std::move(process)) == LaunchWatches::Result::Failed) return;
     if (exitWithIt) exitWith_ = id;
-    app_.Guard(app_, &App::Obey, RemoteCommand{RemoteVerb::Hold, hold, static_cast<uint32_t>(id)});
+    app_.Obey(RemoteCommand{RemoteVerb::Hold, hold, static_cast<uint32_t>(id)});
 }
 
 void TrayWindow::ReadInbox() {
     for (CommandInbox::Letter& letter : inbox_.TakeLetters()) {
         if (letter.command.verb == RemoteVerb::Hold) WatchLaunched(std::move(letter.process), letter.command.hold, false);
-        else app_.Guard(app_, &App::Obey, letter.command);
+        else app_.Obey(letter.command);
     }
     for (DWORD ended : inbox_.TakeEnded()) {
         watches_.Forget(ended);
-        app_.Guard(app_.tray, &TrayForm::LaunchEnded, static_cast<uint32_t>(ended));
+        app_.tray.LaunchEnded(static_cast<uint32_t>(ended));
         // Started by --launch, Zorvane ends with its program.
-        if (ended == exitWith_) app_.Guard(app_.tray, &TrayForm::Close1Click);
+        if (ended == exitWith_) app_.tray.Close1Click();
     }
     if (app_.tray.exitRequested) PostQuitMessage(0);
 }
@@ -153,7 +153,7 @@ void TrayWindow::SetTooltip(const std::string& text) {
 }
 
 void TrayWindow::ShowMenu() {
-    app_.Guard(app_.tray, &TrayForm::popupAPopup);
+    app_.tray.popupAPopup();
     const TrayForm& t = app_.tray;
     UniqueMenu menu(CreatePopupMenu());
     for (const auto& e : kMenu) {
@@ -176,26 +176,26 @@ void TrayWindow::ShowMenu() {
 void TrayWindow::RunCommand(int id) {
     TrayForm& t = app_.tray;
     switch (id) {
-        case kSelectareaLock1: app_.Guard(t, &TrayForm::SelectareaLock1Click); break;
-        case kLockKurzor: app_.Guard(t, &TrayForm::LockKurzorClick); break;
-        case kSetcursorarea1: app_.Guard(t, &TrayForm::Setcursorarea1Click); break;
+        case kSelectareaLock1: t.SelectareaLock1Click(); break;
+        case kLockKurzor: t.LockKurzorClick(); break;
+        case kSetcursorarea1: t.Setcursorarea1Click(); break;
         case kSelectArea:
             t.SelectArea = !t.SelectArea;  // the item ticks itself
-            app_.Guard(t, &TrayForm::SelectAreaClick);
+            t.SelectAreaClick();
             break;
         case kxBlur:
             t.xBlur = !t.xBlur;
-            app_.Guard(t, &TrayForm::xBlurClick);
+            t.xBlurClick();
             break;
-        case kAutoRun: app_.Guard(t, &TrayForm::AutoRunClick); break;
-        case kloadAtStartUp: app_.Guard(t, &TrayForm::loadAtStartUpClick); break;
-        case kVisittheZorvanewebsite1: app_.Guard(t, &TrayForm::VisittheZorvanewebsite1Click); break;
-        case kMonitorDetails1: app_.Guard(t, &TrayForm::MonitorDetails1Click); break;
-        case kaBOUT1: app_.Guard(t, &TrayForm::aBOUT1Click); break;
-        case kShortcuts1: app_.Guard(t, &TrayForm::Shortcuts1Click); break;
-        case kOurApps1: app_.Guard(t, &TrayForm::OurApps1Click); break;
-        case kPrograms1: app_.Guard(t, &TrayForm::Programs1Click); break;
-        case kClose1: app_.Guard(t, &TrayForm::Close1Click); break;
+        case kAutoRun: t.AutoRunClick(); break;
+        case kloadAtStartUp: t.loadAtStartUpClick(); break;
+        case kVisittheZorvanewebsite1: t.VisittheZorvanewebsite1Click(); break;
+        case kMonitorDetails1: t.MonitorDetails1Click(); break;
+        case kaBOUT1: t.aBOUT1Click(); break;
+        case kShortcuts1: t.Shortcuts1Click(); break;
+        case kOurApps1: t.OurApps1Click(); break;
+        case kPrograms1: t.Programs1Click(); break;
+        case kClose1: t.Close1Click(); break;
         default: break;  // windows of later features
     }
     if (t.exitRequested) PostQuitMessage(0);
@@ -278,7 +278,7 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             switch (LOWORD(lp)) {
                 case NIN_SELECT:
                 case NIN_KEYSELECT:
-                    app_.Guard(app_.tray, &TrayForm::ctiClick);
+                    app_.tray.ctiClick();
                     return 0;
                 case WM_CONTEXTMENU:
                     ShowMenu();
@@ -289,7 +289,7 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             // A tick posted just before the timer was switched off again is dropped, as the
             // system drops the ticks of a killed timer.
-            if (wp == kTimer1 && app_.tray.Timer1.running()) app_.Guard(app_.tray, &TrayForm::Timer1Timer);
+            if (wp == kTimer1 && app_.tray.Timer1.running()) app_.tray.Timer1Timer();
             return 0;
         case WM_MEASUREITEM:
             MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
@@ -307,10 +307,10 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             ReadInbox();
             return 0;
         case WM_QUERYENDSESSION:
-            app_.Guard(app_.tray, &TrayForm::SessionEnding);
+            app_.tray.SessionEnding();
             return TRUE;  // never hold the session up
         case WM_ENDSESSION:
-            app_.Guard(app_.tray, &TrayForm::SessionEnd, wp != FALSE);
+            app_.tray.SessionEnd(wp != FALSE);
             if (app_.tray.exitRequested) PostQuitMessage(0);
             return 0;
         default:

@@ -63,7 +63,7 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-int DpiOf(HWND w) {
+int DpiOf(HWND w) noexcept {
     if (auto getDpi = System().GetDpiForWindow; getDpi && w) {
         UINT dpi = getDpi(w);
         if (dpi) return static_cast<int>(dpi);

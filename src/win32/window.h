@@ -37,7 +37,7 @@ private:
 struct Dip {
     int value;
 };
-int DpiOf(HWND w);
+int DpiOf(HWND w) noexcept;
 inline int Scale(int dpi, Dip d) { return MulDiv(d.value, dpi, 96); }
 // The outer size of the window, with its frame and title bar, for this client area.
 SIZE OuterSize(HWND w, int clientWidth, int clientHeight);

@@ -10,7 +10,7 @@ WindowEventHook* current = nullptr;
 
 }  // namespace
 
-WindowEventHook::WindowEventHook(App& app) : app_(app) {
+WindowEventHook::WindowEventHook(App& app) noexcept : app_(app) {
     current = this;
     app_.tray.TargetEvents.onChange = [this](WindowHandle target) { Watch(target); };
     Watch(app_.tray.TargetEvents.watched());

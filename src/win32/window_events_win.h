@@ -21,7 +21,7 @@ using UniqueWinEventHook = UniqueHandle<WinEventHookTraits>;
 // supervision timer follows alone.
 class WindowEventHook {
 public:
-    explicit WindowEventHook(App& app);
+    explicit WindowEventHook(App& app) noexcept;
     ~WindowEventHook();
     WindowEventHook(const WindowEventHook&) = delete;
     WindowEventHook& operator=(const WindowEventHook&) = delete;

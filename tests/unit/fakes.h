@@ -674,7 +674,7 @@ public:
         ui.app = &app;
         ui.desktop = &desktop;
         // A press reaches the slot's window, whose procedure guards the action.
-        hotkeys.deliver = [this](int slot) { app.Guard([&] { app.hot.HotKeyMessage(slot); }); };
+        hotkeys.deliver = [this](int slot) { app.hot.HotKeyMessage(slot); };
         app.tray.TargetEvents.onChange = [this](WindowHandle w) { watches.push_back(w); };
         app.tray.TargetEvents.onFrontChange = [this](bool on) { frontWatches.push_back(on); };
     }

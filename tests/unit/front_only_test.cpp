@@ -380,7 +380,7 @@ TEST(FrontOnlyStore, RefusedWriteShowsTheErrorAndLeavesTheDialogOpen) {
     h.app.tray.Setcursorarea1Click();
     h.app.main.FrontOnly = true;
     h.fs.refuseWrites = true;
-    h.app.Guard([&] { h.app.main.XiButton4Click(); });
+    h.app.main.XiButton4Click();
     EXPECT_EQ(h.ui.errors, std::vector<std::string>{"Unable to write to " + h.app.state.SettingsDir + "Zorvane.cfg"});
     EXPECT_TRUE(h.ui.isVisible(WindowId::Main));
     EXPECT_FALSE(h.app.state.SettingsConfirmed);

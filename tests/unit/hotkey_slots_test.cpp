@@ -24,7 +24,7 @@ protected:
     int openShortcuts(std::function<void(HotForm&)> edit) {
         h.ui.onShortcuts = std::move(edit);
         int shown = h.ui.shortcutsShown;
-        h.app.Guard([&] { h.app.tray.Shortcuts1Click(); });
+        h.app.tray.Shortcuts1Click();
         EXPECT_EQ(h.ui.shortcutsShown, shown + 1);
         return hot.modalResult;
     }

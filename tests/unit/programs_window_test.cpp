@@ -44,11 +44,6 @@ protected:
     bool fileThere() const { return std::filesystem::exists(rulesPath()); }
     std::string file() const { return Harness::readFile(rulesPath()); }
 
-    // A click or key press as the view hands it on: through the window's error boundary.
-    template <typename F>
-    bool user(F&& action) {
-        return h.app.Guard(std::forward<F>(action));
-    }
     // "Add running program", then a click on the window's card in the picker.
     bool addRunning(WindowHandle w) {
         h.ui.onPicker = [w](PickerForm& p) {
@@ -56,11 +51,11 @@ protected:
             ASSERT_GE(card, 0);
             p.PanelClick(card);
         };
-        return user([&] { form.AddRunningClick(); });
+        return form.AddRunningClick();
     }
     bool addFile(const std::string& path) {
         h.ui.chosenFile = path;
-        return user([&] { form.AddFileClick(); });
+        return form.AddFileClick();
     }
     std::vector<std::string> paths() const {
         std::vector<std::string> out;
@@ -79,7 +74,7 @@ TEST_F(ProgramsWindowTest, TheTrayItemOpensTheWindowOnceAndNothingIsWrittenUntil
     EXPECT_FALSE(form.RuleSelected());
     EXPECT_EQ(form.HoldIndex(), -1);
 
-    user([&] { form.CloseClick(); });
+    form.CloseClick();
     EXPECT_FALSE(h.ui.isVisible(WindowId::Programs));
     EXPECT_FALSE(fileThere()) << "looking is not opting in";
     EXPECT_EQ(changes, 0);
@@ -109,7 +104,7 @@ TEST_F(ProgramsWindowTest, ClosingThePickerWithoutAPickAddsNothing) {
     // An earlier pick does not count for the next showing.
     form.Select(std::nullopt);
     h.ui.onPicker = [](PickerForm& p) { p.FormKeyPress(kEscKey); };
-    user([&] { form.AddRunningClick(); });
+    form.AddRunningClick();
     EXPECT_EQ(h.ui.pickerShown, 2);
     EXPECT_EQ(paths(), std::vector<std::string>{kQuarryExe});
     EXPECT_FALSE(form.RuleSelected());
@@ -143,7 +138,7 @@ TEST_F(ProgramsWindowTest, AStoreAppsFrameAddsTheHostedProgram) {
 
 TEST_F(ProgramsWindowTest, AddFileTakesTheChosenExecutableAndCancelAddsNothing) {
     h.ui.chosenFile.reset();
-    user([&] { form.AddFileClick(); });
+    form.AddFileClick();
     EXPECT_EQ(h.ui.fileDialogsShown, 1);
     EXPECT_TRUE(form.Rows().empty());
     EXPECT_FALSE(fileThere());
@@ -205,7 +200,7 @@ TEST_F(ProgramsWindowTest, HoldChoicesInTheirOrderAndStored) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.choice);
-        user([&] { form.HoldChange(s.choice); });
+        form.HoldChange(s.choice);
         EXPECT_EQ(form.Rows()[0].holds, s.shown);
         EXPECT_NE(file().find(s.stored), std::string::npos) << file();
         EXPECT_EQ(changes, s.changes);
@@ -213,7 +208,7 @@ TEST_F(ProgramsWindowTest, HoldChoicesInTheirOrderAndStored) {
     // Without a selected rule the drop-down acts on nothing.
     form.Select(std::nullopt);
     EXPECT_EQ(form.HoldIndex(), -1);
-    user([&] { form.HoldChange(0); });
+    form.HoldChange(0);
     EXPECT_EQ(form.Rows()[0].holds, "Window without title bar and borders");
     EXPECT_EQ(changes, 4);
 }
@@ -221,33 +216,33 @@ TEST_F(ProgramsWindowTest, HoldChoicesInTheirOrderAndStored) {
 TEST_F(ProgramsWindowTest, KeyboardSpaceTurnsTheSelectedRuleOffAndOnDeleteRemovesIt) {
     for (const char* exe : {kQuarryExe, kSketchExe, "C:\\Apps\\third.exe"}) ASSERT_TRUE(addFile(exe));
     form.Select(1);
-    user([&] { form.ListKeyDown(kListKeySpace); });
+    form.ListKeyDown(kListKeySpace);
     EXPECT_FALSE(form.Rows()[1].on);
     EXPECT_TRUE(form.Rows()[0].on);
     EXPECT_NE(file().find("[Program2]\r\nExe=C:\\Apps\\Sketchbook\\Sketchbook.exe\r\nHold=Inner\r\nOn=0"),
               std::string::npos);
     EXPECT_FALSE(h.app.rules.match(kSketchExe).has_value()) << "an off rule holds nothing";
-    user([&] { form.ListKeyDown(kListKeySpace); });
+    form.ListKeyDown(kListKeySpace);
     EXPECT_TRUE(form.Rows()[1].on);
     EXPECT_EQ(changes, 5);
 
-    user([&] { form.ListKeyDown('A'); });  // other keys are the list's own
+    form.ListKeyDown('A');  // other keys are the list's own
     EXPECT_EQ(changes, 5);
 
     // Delete: the row after it takes its place and the selection; at the end, the one before.
-    user([&] { form.ListKeyDown(kListKeyDelete); });
+    form.ListKeyDown(kListKeyDelete);
     EXPECT_EQ(paths(), (std::vector<std::string>{kQuarryExe, "C:\\Apps\\third.exe"}));
     EXPECT_EQ(form.Selected, 1u);
-    user([&] { form.ListKeyDown(kListKeyDelete); });
+    form.ListKeyDown(kListKeyDelete);
     EXPECT_EQ(paths(), std::vector<std::string>{kQuarryExe});
     EXPECT_EQ(form.Selected, 0u);
-    user([&] { form.ListKeyDown(kListKeyDelete); });
+    form.ListKeyDown(kListKeyDelete);
     EXPECT_TRUE(form.Rows().empty());
     EXPECT_FALSE(form.RuleSelected());
     EXPECT_EQ(changes, 8);
     // Nothing selected: the keys do nothing.
-    user([&] { form.ListKeyDown(kListKeyDelete); });
-    user([&] { form.ListKeyDown(kListKeySpace); });
+    form.ListKeyDown(kListKeyDelete);
+    form.ListKeyDown(kListKeySpace);
     EXPECT_EQ(changes, 8);
     EXPECT_EQ(file(), "[Options]\r\nAnyFullScreen=0\r\n");
 }
@@ -257,23 +252,23 @@ TEST_F(ProgramsWindowTest, AChangeHereHoldsOrFreesTheProgramInFrontAtOnce) {
     const Rect inside = ClientOf(h.windows.window(kQuarry).rect);
     ASSERT_TRUE(addFile(kQuarryExe));
     EXPECT_EQ(h.desktop.clip, inside);
-    user([&] { form.ToggleOn(0); });
+    form.ToggleOn(0);
     EXPECT_FALSE(h.desktop.clip);
-    user([&] { form.ToggleOn(0); });
+    form.ToggleOn(0);
     EXPECT_EQ(h.desktop.clip, inside);
-    user([&] { form.RemoveClick(); });
+    form.RemoveClick();
     EXPECT_FALSE(h.desktop.clip);
 }
 
 TEST_F(ProgramsWindowTest, MouseClickOnARowsOnCellAndRemoveButton) {
     ASSERT_TRUE(addFile(kQuarryExe));
     ASSERT_TRUE(addFile(kSketchExe));
-    user([&] { form.ToggleOn(0); });
+    form.ToggleOn(0);
     EXPECT_FALSE(form.Rows()[0].on);
     EXPECT_EQ(form.Selected, 0u) << "the clicked row is the selected one";
-    user([&] { form.ToggleOn(7); });  // below the last row
+    form.ToggleOn(7);  // below the last row
     EXPECT_EQ(changes, 3);
-    user([&] { form.RemoveClick(); });
+    form.RemoveClick();
     EXPECT_EQ(paths(), std::vector<std::string>{kSketchExe});
 }
 
@@ -288,12 +283,12 @@ TEST_F(ProgramsWindowTest, SelectionStaysInsideTheList) {
         EXPECT_EQ(form.Selected, c.selected) << *c.row;
         EXPECT_EQ(form.HoldIndex(), c.selected ? 1 : -1);
     }
-    user([&] { form.RemoveClick(); });  // nothing selected: nothing removed
+    form.RemoveClick();  // nothing selected: nothing removed
     EXPECT_EQ(paths(), (std::vector<std::string>{kQuarryExe, kSketchExe}));
-    user([&] { form.ListKeyDown(kListKeyDelete); });
+    form.ListKeyDown(kListKeyDelete);
     EXPECT_EQ(paths(), (std::vector<std::string>{kQuarryExe, kSketchExe}));
     form.Select(1);
-    user([&] { form.ListKeyDown(kListKeyDelete); });
+    form.ListKeyDown(kListKeyDelete);
     ASSERT_EQ(paths(), std::vector<std::string>{kQuarryExe});
     form.Select(5);
     EXPECT_FALSE(form.RuleSelected());
@@ -324,7 +319,7 @@ TEST_F(ProgramsWindowTest, RemovingARowSelectsTheRowInItsPlace) {
         h.app.rules.load();
         for (const std::string& exe : all) ASSERT_TRUE(addFile(exe));
         form.Select(c.removed);
-        user([&] { form.RemoveClick(); });
+        form.RemoveClick();
         std::vector<std::string> left = all;
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(c.removed));
         EXPECT_EQ(paths(), left);
@@ -348,7 +343,7 @@ TEST_F(ProgramsWindowTest, AHandEditShowsAndSurvivesTheNextChange) {
         std::ofstream(rulesPath(), std::ios::binary) << text;
     }
     // Space on the row shown as Sketchbook's: that rule, one further down now.
-    user([&] { form.ListKeyDown(kListKeySpace); });
+    form.ListKeyDown(kListKeySpace);
     EXPECT_EQ(paths(), (std::vector<std::string>{"C:\\Apps\\hand.exe", kQuarryExe, kSketchExe}));
     EXPECT_EQ(form.Selected, 2u);
     EXPECT_FALSE(form.Rows()[2].on);
@@ -385,7 +380,7 @@ TEST(ProgramsWindowFile, AnOversizedFileIsKeptAndEachChangeShowsTheErrorOnce) {
     for (int click = 0; click < 2; ++click) {
         h.ui.errors.clear();
         h.ui.chosenFile = kSketchExe;
-        EXPECT_FALSE(h.app.Guard([&] { h.app.programs.AddFileClick(); }));
+        EXPECT_FALSE(h.app.programs.AddFileClick());
         EXPECT_EQ(h.ui.errors, std::vector<std::string>{"Unable to write to " + h.app.state.SettingsDir + "Programs.ini"});
     }
     EXPECT_TRUE(h.app.programs.Rows().empty());
@@ -393,10 +388,10 @@ TEST(ProgramsWindowFile, AnOversizedFileIsKeptAndEachChangeShowsTheErrorOnce) {
 }
 
 TEST_F(ProgramsWindowTest, AnyFullScreenProgramIsStoredAndReadBack) {
-    user([&] { form.AnyFullScreenClick(true); });
+    form.AnyFullScreenClick(true);
     EXPECT_TRUE(form.AnyFullScreen());
     EXPECT_EQ(file(), "[Options]\r\nAnyFullScreen=1\r\n");
-    user([&] { form.AnyFullScreenClick(true); });
+    form.AnyFullScreenClick(true);
     EXPECT_EQ(changes, 1);
 
     Harness next;
@@ -404,7 +399,7 @@ TEST_F(ProgramsWindowTest, AnyFullScreenProgramIsStoredAndReadBack) {
     std::filesystem::copy_file(rulesPath(), next.settingsFolder() + "/Programs.ini");
     next.start();
     EXPECT_TRUE(next.app.programs.AnyFullScreen());
-    user([&] { form.AnyFullScreenClick(false); });
+    form.AnyFullScreenClick(false);
     EXPECT_EQ(file(), "[Options]\r\nAnyFullScreen=0\r\n");
     EXPECT_EQ(changes, 2);
 }
@@ -423,12 +418,12 @@ TEST_F(ProgramsWindowTest, ARefusedWriteShowsTheErrorAndLeavesTheListAsItWas) {
     } cases[] = {
         {"add running", [&] { return addRunning(0x360); }},
         {"add file", [&] { return addFile("C:\\Apps\\new.exe"); }},
-        {"remove", [&] { return user([&] { form.RemoveClick(); }); }},
-        {"Delete", [&] { return user([&] { form.ListKeyDown(kListKeyDelete); }); }},
-        {"Space", [&] { return user([&] { form.ListKeyDown(kListKeySpace); }); }},
-        {"on cell", [&] { return user([&] { form.ToggleOn(1); }); }},
-        {"hold", [&] { return user([&] { form.HoldChange(2); }); }},
-        {"any full screen", [&] { return user([&] { form.AnyFullScreenClick(true); }); }},
+        {"remove", [&] { return form.RemoveClick(); }},
+        {"Delete", [&] { return form.ListKeyDown(kListKeyDelete); }},
+        {"Space", [&] { return form.ListKeyDown(kListKeySpace); }},
+        {"on cell", [&] { return form.ToggleOn(1); }},
+        {"hold", [&] { return form.HoldChange(2); }},
+        {"any full screen", [&] { return form.AnyFullScreenClick(true); }},
     };
     h.windows.add(0x360, "New").exePath = "C:\\Apps\\running.exe";
     for (const Case& c : cases) {
@@ -443,7 +438,7 @@ TEST_F(ProgramsWindowTest, ARefusedWriteShowsTheErrorAndLeavesTheListAsItWas) {
         EXPECT_EQ(changes, 2);
     }
     h.fs.refuseWrites = false;
-    EXPECT_TRUE(user([&] { form.RemoveClick(); }));
+    EXPECT_TRUE(form.RemoveClick());
     EXPECT_EQ(paths(), std::vector<std::string>{kSketchExe});
 }
 

@@ -124,7 +124,7 @@ TEST_F(ShortcutSheetTest, OutputFailuresAreShownAndTheJobIsClosed) {
         run.printer.failStart = c.failStart;
         run.printer.failTextOutAt = c.failTextOutAt;
         run.printer.failEnd = c.failEnd;
-        run.app.Guard([&] { run.app.hot.xiPrintClick(); });
+        run.app.hot.xiPrintClick();
         EXPECT_EQ(run.printer.printed.size(), c.printed);
         EXPECT_EQ(run.printer.jobsEnded, c.ended);
         EXPECT_EQ(run.printer.jobsAbandoned, 0);

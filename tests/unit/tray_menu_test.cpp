@@ -15,10 +15,8 @@ protected:
     Harness h;
     TrayForm& tray = h.app.tray;
 
-    // A menu click as the view delivers it: through the error boundary.
-    bool click(void (TrayForm::*handler)()) {
-        return h.app.Guard([&] { (tray.*handler)(); });
-    }
+    // A menu click as the view delivers it: straight to the handler, which ends what it throws.
+    void click(void (TrayForm::*handler)() noexcept) { (tray.*handler)(); }
     // The auto-check items toggle their tick before the handler runs.
     void clickMark() {
         tray.SelectArea = !tray.SelectArea;
@@ -128,19 +126,19 @@ TEST_F(TrayMenuTest, RunKeyFailures) {
     h.start();
     // The key cannot be opened: nothing is written or shown, the tick has changed.
     h.registry.keyOpens = false;
-    EXPECT_TRUE(click(&TrayForm::loadAtStartUpClick));
+    click(&TrayForm::loadAtStartUpClick);
     EXPECT_TRUE(tray.loadAtStartUp);
     EXPECT_TRUE(h.registry.runValues.empty());
     EXPECT_TRUE(h.ui.errors.empty());
     // Deleting a value that is not there is ignored.
-    EXPECT_TRUE(click(&TrayForm::loadAtStartUpClick));
+    click(&TrayForm::loadAtStartUpClick);
     EXPECT_FALSE(tray.loadAtStartUp);
     EXPECT_TRUE(h.ui.errors.empty());
 
     // The write itself refused: the registry's error is shown.
     h.registry.keyOpens = true;
     h.registry.writeRefused = true;
-    EXPECT_FALSE(click(&TrayForm::loadAtStartUpClick));
+    click(&TrayForm::loadAtStartUpClick);
     EXPECT_EQ(h.ui.errors, std::vector<std::string>{"Failed to set data for 'Quesmyr-Zorvane'"});
     EXPECT_TRUE(h.registry.runValues.empty());
 }
@@ -151,7 +149,7 @@ TEST_F(TrayMenuTest, RefusedSettingsWriteShowsErrorBox) {
     const std::string before = h.readSettings();
     for (auto handler : {&TrayForm::SelectAreaClick, &TrayForm::xBlurClick, &TrayForm::AutoRunClick}) {
         h.ui.errors.clear();
-        EXPECT_FALSE(click(handler));
+        click(handler);
         EXPECT_EQ(h.ui.errors, std::vector<std::string>{"Unable to write to " + settingsPathAsShown()});
     }
     EXPECT_EQ(h.readSettings(), before);
@@ -252,11 +250,9 @@ TEST(SessionEnd, WritesTheExitKeysOnceAndFreesThePointer) {
         h.fs.refuseWrites = c.refuseWrites;
 
         for (Message m : c.messages) {
-            // As the tray window hands the messages on, through its error boundary.
-            h.app.Guard([&] {
-                if (m == Asked) tray.SessionEnding();
-                else tray.SessionEnd(m == Ended);
-            });
+            // As the tray window hands the messages on.
+            if (m == Asked) tray.SessionEnding();
+            else tray.SessionEnd(m == Ended);
         }
         EXPECT_EQ(h.fs.writes, 2 * c.exitWrites) << "load and start, one file write each";
         EXPECT_TRUE(h.ui.errors.empty()) << "nothing may stand in the way of the session's end";
