@@ -125,7 +125,7 @@ def test_manifest_names_no_other_architecture(name, architecture):
 REPLACED_MEMBERS = ["libstdc++.a(functexcept.o)", "libstdc++.a(vterminate.o)",
                     "libstdc++.a(cp-demangle.o)", "libssp.a("]
 RUN_TIME_DLLS = ["libwininet.a(", "libversion.a(", "libpsapi.a(", "libdwmapi.a(", "libmsimg32.a(",
-                 "libcomdlg32.a(", "libole32.a("]
+                 "libcomdlg32.a(", "libole32.a(", "libcomctl32.a("]
 STAND_INS = ["library_throws.cpp.obj", "terminate_handler.cpp.obj", "stack_guard.cpp.obj",
              "system_functions.cpp.obj"]
 
