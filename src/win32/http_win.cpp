@@ -12,6 +12,7 @@
 #include "handles.h"
 #include "system_functions.h"
 #include "text.h"
+#include "threads.h"
 
 namespace zorvane::win {
 namespace {
@@ -217,27 +218,25 @@ std::optional<HttpAnswer> Fetch(const WininetFunctions& net, Download& d) {
     return answer;
 }
 
-// The worker: it touches only its download (under the lock where the UI thread reads too), the
-// internet service and the report it posts.
-DWORD WINAPI DownloadThread(void* param) {
-    std::shared_ptr<Download> d;
-    {
-        std::unique_ptr<std::shared_ptr<Download>> handoff(static_cast<std::shared_ptr<Download>*>(param));
-        d = std::move(*handoff);
-    }
+}  // namespace
+
+// On the download's worker (threads.h): touches only its download (under the lock where the UI
+// thread reads too), the internet service and the report it posts.
+void RunDownload(Download& d) noexcept {
     std::optional<HttpAnswer> answer;
     try {
-        answer = Fetch(*d->net, *d);
+        answer = Fetch(*d.net, d);
     } catch (...) {
         answer.reset();
     }
-    CloseAll(*d->net, *d);
-    d->answer = std::move(answer);
+    CloseAll(*d.net, d);
+    d.answer = std::move(answer);
     // Under the lock, so that once the UI thread has set `abandoned` no report can come after.
-    Locked locked(d->lock);
-    if (!d->abandoned) PostMessageW(d->reportTo, WinHttp::kDownloadEnded, d->number, 0);
-    return 0;
+    Locked locked(d.lock);
+    if (!d.abandoned) PostMessageW(d.reportTo, WinHttp::kDownloadEnded, d.number, 0);
 }
+
+namespace {
 
 void Abandon(Download& d) {
     {
@@ -268,13 +267,8 @@ void WinHttp::get(const std::string& address, const std::string& agent, std::siz
     download->number = ++lastNumber_;
     pending_.push_back(Pending{download, std::move(done)});
 
-    bool started = false;
-    if (download->net && SetTimer(hwnd(), download->number, wait, nullptr)) {
-        auto handoff = std::make_unique<std::shared_ptr<Download>>(download);
-        UniqueKernelHandle thread(CreateThread(nullptr, 0, DownloadThread, handoff.get(), 0, nullptr));
-        if (thread) handoff.release();  // the thread's now
-        started = static_cast<bool>(thread);
-    }
+    const bool started =
+        download->net && SetTimer(hwnd(), download->number, wait, nullptr) && StartDownloadThread(download);
     // Told in the same way as any other download that came to nothing.
     if (!started) PostMessageW(hwnd(), kDownloadEnded, download->number, 0);
 }

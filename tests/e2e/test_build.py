@@ -9,6 +9,7 @@ from pathlib import Path
 
 import pytest
 
+import call_graph
 from harness import REPO
 
 SHIPPED = REPO / "build/win32/src/win32/Zorvane.exe"
@@ -143,3 +144,17 @@ def test_toolchain_stand_ins_replace_the_library_members(name):
         assert member not in taken, f"{member} is linked: a stand-in in toolchain/ no longer replaces it"
     for stand_in in STAND_INS:
         assert stand_in in text, f"{stand_in} is not in the exe"
+
+
+@pytest.mark.parametrize("name", BUILDS)
+def test_other_threads_reach_no_function_local_static(name):
+    # The exe makes a function's statics without a lock (-fno-threadsafe-statics): every thread
+    # but the UI thread starts in threads.cpp and must reach none (src/win32/threads.h).
+    exe, objdump = BUILDS[name]
+    built(name)
+    roots, reached, problems = call_graph.check(exe.parents[2], objdump.removesuffix("-objdump"))
+    assert not problems, "\n".join(problems)
+    # The walk gets into each thread's work, so that finding nothing says something.
+    for work in ("RunDownload(", "Fetch(", "ServePipe(", "CommandInbox::Ended(",
+                 "ReleasePointerForGood(", "__verbose_terminate_handler("):
+        assert any(work in f for f in reached), f"{work} not reached from {roots}"
