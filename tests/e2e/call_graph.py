@@ -145,13 +145,13 @@ def walk(program: Program, prefix: str) -> tuple[list[str], set[str], list[Findi
     names = demangle(sorted({_function_name(k[1]) for k in program.sections} | guards
                             | {g.split("$", 1)[-1] for g in guards}), prefix)
     # The functions that own a guarded static ("guard variable for f()::name" -> "f()").
-    owners = {names.get(g.split("$", 1)[-1], g).removeprefix("guard variable for ").rsplit("::", 1)[0]
-              for g in guards}
+    owners = {names.get(g.split("$", 1)[-1], g).removeprefix("guard variable for ")
+              .rsplit("::", 1)[0] for g in guards}
 
     parent: dict[tuple[str, str], tuple[str, str] | None] = {r: None for r in roots}
     queue = collections.deque(roots)
     entered_vtables: set[tuple[str, str]] = set()
-    named_classes: set[str] = set()
+    named_classes: dict[str, tuple[str, str]] = {}  # our class -> a reached function naming it
     findings: list[Finding] = []
 
     def path_to(key):
@@ -172,7 +172,8 @@ def walk(program: Program, prefix: str) -> tuple[list[str], set[str], list[Findi
             section = program.sections[key]
             name = names.get(_function_name(key[1]), key[1])
             if key[1].startswith(".text$"):
-                named_classes.update(_our_names(name))
+                for named in _our_names(name):
+                    named_classes.setdefault(named, key)
                 if any(name.startswith(owner + "::") for owner in owners):
                     findings.append(Finding(path_to(key), "inside a function with a static: "
                                             "its initialiser"))
@@ -194,13 +195,14 @@ def walk(program: Program, prefix: str) -> tuple[list[str], set[str], list[Findi
                         continue
                     visit(place, key)
         # A virtual call leaves no relocation: enter the vtables of the classes reached so far.
-        more = [k for k, v in vtables.items() if k not in entered_vtables
-                and _our_names(names.get(v, v), prefixes=False) & named_classes]
+        more = {k: by for k, v in vtables.items() if k not in entered_vtables
+                for by in [named_classes[c] for c in _our_names(names.get(v, v), prefixes=False)
+                           if c in named_classes][:1]}
         if not more:
             break
-        for k in more:
+        for k, by in more.items():
             entered_vtables.add(k)
-            visit(k, None)
+            visit(k, by)
     reached = {names.get(_function_name(k[1]), k[1]) for k in parent if k[1].startswith(".text$")}
     return [names.get(_function_name(r[1]), r[1]) for r in roots], reached, findings
 
