@@ -61,8 +61,11 @@ class Program:
 
 
 def _objects(build: Path) -> list[Path]:
-    exe_objects = sorted((build / "src/win32/CMakeFiles/Zorvane.dir").rglob("*.obj"))
-    return exe_objects + [build / "libzorvane_core.a"]
+    """The exe's own objects, as its link lists them (no leftover of a source since removed),
+    and the core's library."""
+    exe = build / "src/win32"
+    listed = (exe / "CMakeFiles/Zorvane.dir/objects1").read_text().split()
+    return [exe / name for name in listed] + [build / "libzorvane_core.a"]
 
 
 def read_program(build: Path, prefix: str) -> Program:

@@ -158,3 +158,23 @@ def test_other_threads_reach_no_function_local_static(name):
     for work in ("RunDownload(", "Fetch(", "ServePipe(", "CommandInbox::Ended(",
                  "ReleasePointerForGood(", "__verbose_terminate_handler("):
         assert any(work in f for f in reached), f"{work} not reached from {roots}"
+
+
+def test_thread_check_finds_a_static_s_initialiser_reached_on_its_own():
+    # GCC builds a static's initialiser inside the function that owns it, where the guard shows;
+    # one it puts outside (a lambda) is found too, reached from a thread without its owner.
+    g = call_graph
+    owner, lambda_ = "_ZN7zorvane3win7WininetEv", "_ZZN7zorvane3win7WininetEvENKUlvE_clEv"
+    root = ("threads.cpp.obj", ".text$_ZN7zorvane3win12_GLOBAL__N_114DownloadThreadEPv")
+    sections = {
+        root: g.Section(*root, {lambda_}),
+        ("tables.obj", f".text${owner}"): g.Section("tables.obj", f".text${owner}",
+                                                   {f".data$_ZGVZ{owner[2:]}E9functions", lambda_}),
+        ("tables.obj", f".text${lambda_}"): g.Section("tables.obj", f".text${lambda_}", set()),
+    }
+    program = g.Program(sections, {owner: [("tables.obj", f".text${owner}")],
+                                   lambda_: [("tables.obj", f".text${lambda_}")]}, {})
+    _, _, findings = g.walk(program, "x86_64-w64-mingw32")
+    lambda_name = "zorvane::win::Wininet()::{lambda()#1}::operator()() const"
+    assert [f.path[-1] for f in findings] == [lambda_name]
+    assert "initialiser" in findings[0].what
