@@ -15,7 +15,8 @@
 
 namespace zorvane::win {
 
-// user32 and kernel32: functions of newer Windows versions, and ones some systems lack.
+// user32 and kernel32: functions of newer Windows versions, and ones some systems lack (the
+// WOW64 ones on 32-bit Windows).
 struct SystemFunctions {
     UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
     BOOL(WINAPI* SetProcessDpiAwarenessContext)(HANDLE) = nullptr;
@@ -24,7 +25,6 @@ struct SystemFunctions {
     BOOL(WINAPI* UnhookWinEvent)(HWINEVENTHOOK) = nullptr;
     BOOL(WINAPI* ChangeWindowMessageFilterEx)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT) = nullptr;  // Windows 7
     BOOL(WINAPI* PrintWindow)(HWND, HDC, UINT) = nullptr;  // only asked whether the system has it
-    // Systems without WOW64 lack these.
     BOOL(WINAPI* IsWow64Process)(HANDLE, PBOOL) = nullptr;
     BOOL(WINAPI* Wow64DisableWow64FsRedirection)(PVOID*) = nullptr;
     BOOL(WINAPI* Wow64RevertWow64FsRedirection)(PVOID) = nullptr;
