@@ -12,7 +12,8 @@ void ReleasePointerForGood() noexcept;
 void RememberOurClip(const RECT* seen) noexcept;
 bool PointerReleasedForGood() noexcept;
 
-// Has a fault that nothing handles free the pointer first, then go to the system's report.
+// Has a fault that nothing handles free the pointer first, then go to the system's report. The
+// filter runs on the faulting thread: it is in threads.cpp.
 void ReleasePointerOnFault();
 
 }  // namespace zorvane::win

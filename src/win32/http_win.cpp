@@ -12,49 +12,10 @@
 #include "handles.h"
 #include "system_functions.h"
 #include "text.h"
+#include "threads.h"
 
 namespace zorvane::win {
 namespace {
-
-// WinINet is not one of the DLLs Windows always takes from the system folder: it is loaded from
-// there by full path at the first download, never found beside the exe.
-struct InternetFunctions {
-    decltype(&InternetOpenW) open = nullptr;
-    decltype(&InternetCrackUrlW) crackUrl = nullptr;
-    decltype(&InternetConnectW) connect = nullptr;
-    decltype(&HttpOpenRequestW) openRequest = nullptr;
-    decltype(&HttpSendRequestW) sendRequest = nullptr;
-    decltype(&HttpQueryInfoW) queryInfo = nullptr;
-    decltype(&InternetQueryOptionW) queryOption = nullptr;
-    decltype(&InternetSetOptionW) setOption = nullptr;
-    decltype(&InternetQueryDataAvailable) available = nullptr;
-    decltype(&InternetReadFile) read = nullptr;
-    decltype(&InternetCloseHandle) close = nullptr;
-};
-
-// Null when the system lacks any of them. Called on the UI thread only: a worker is handed the
-// table with its download.
-const InternetFunctions* Internet() {
-    static const InternetFunctions functions = [] {
-        InternetFunctions f;
-        f.open = SystemProc<decltype(f.open)>(L"wininet.dll", "InternetOpenW");
-        f.crackUrl = SystemProc<decltype(f.crackUrl)>(L"wininet.dll", "InternetCrackUrlW");
-        f.connect = SystemProc<decltype(f.connect)>(L"wininet.dll", "InternetConnectW");
-        f.openRequest = SystemProc<decltype(f.openRequest)>(L"wininet.dll", "HttpOpenRequestW");
-        f.sendRequest = SystemProc<decltype(f.sendRequest)>(L"wininet.dll", "HttpSendRequestW");
-        f.queryInfo = SystemProc<decltype(f.queryInfo)>(L"wininet.dll", "HttpQueryInfoW");
-        f.queryOption = SystemProc<decltype(f.queryOption)>(L"wininet.dll", "InternetQueryOptionW");
-        f.setOption = SystemProc<decltype(f.setOption)>(L"wininet.dll", "InternetSetOptionW");
-        f.available = SystemProc<decltype(f.available)>(L"wininet.dll", "InternetQueryDataAvailable");
-        f.read = SystemProc<decltype(f.read)>(L"wininet.dll", "InternetReadFile");
-        f.close = SystemProc<decltype(f.close)>(L"wininet.dll", "InternetCloseHandle");
-        return f;
-    }();
-    const InternetFunctions& f = functions;
-    bool complete = f.open && f.crackUrl && f.connect && f.openRequest && f.sendRequest && f.queryInfo &&
-                    f.queryOption && f.setOption && f.available && f.read && f.close;
-    return complete ? &functions : nullptr;
-}
 
 class CriticalSection {
 public:
@@ -85,7 +46,7 @@ private:
 // One request and its answer. The UI thread and the worker thread each hold a share: a worker
 // the UI thread stopped waiting for writes here only, and the last one to let go frees it.
 struct Download {
-    const InternetFunctions* net = nullptr;  // complete; made before the worker starts
+    const WininetFunctions* net = nullptr;  // complete; made before the worker starts
     std::wstring address, agent;
     std::size_t maxBytes = 0;
     ULONGLONG deadline = 0;  // GetTickCount64() by which the answer must be whole
@@ -118,7 +79,7 @@ bool Abandoned(Download& d) {
 
 // Takes a new handle into the download's keeping; false (and the handle closed) when the caller
 // has given up meanwhile.
-bool Keep(const InternetFunctions& net, Download& d, HINTERNET handle) {
+bool Keep(const WininetFunctions& net, Download& d, HINTERNET handle) {
     if (!handle) return false;
     {
         Locked locked(d.lock);
@@ -127,13 +88,13 @@ bool Keep(const InternetFunctions& net, Download& d, HINTERNET handle) {
             return true;
         }
     }
-    net.close(handle);
+    net.InternetCloseHandle(handle);
     return false;
 }
 
 // Newest first: the request before its connection before the session. Closed outside the
 // lock, so that neither side waits on the other while the service tears a connection down.
-void CloseAll(const InternetFunctions& net, Download& d) {
+void CloseAll(const WininetFunctions& net, Download& d) {
     std::array<HINTERNET, 3> handles;
     std::size_t count = 0;
     {
@@ -141,27 +102,27 @@ void CloseAll(const InternetFunctions& net, Download& d) {
         handles = d.open;
         count = std::exchange(d.opened, 0);
     }
-    while (count > 0) net.close(handles[--count]);
+    while (count > 0) net.InternetCloseHandle(handles[--count]);
 }
 
 // The connection's waits, each no longer than what is left of the deadline. The service reads a
 // time-out of zero as none at all, so at least one millisecond.
-void LimitWaits(const InternetFunctions& net, HINTERNET handle, DWORD remaining) {
+void LimitWaits(const WininetFunctions& net, HINTERNET handle, DWORD remaining) {
     DWORD ms = std::max<DWORD>(remaining, 1);
     for (DWORD option :
          {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
-        net.setOption(handle, option, &ms, sizeof ms);
+        net.InternetSetOptionW(handle, option, &ms, sizeof ms);
 }
 
 // Where the answer finally came from, once the service has followed any redirects.
-bool CameOverHttps(const InternetFunctions& net, HINTERNET request) {
+bool CameOverHttps(const WininetFunctions& net, HINTERNET request) {
     std::wstring address(INTERNET_MAX_URL_LENGTH, L'\0');
     DWORD bytes = static_cast<DWORD>(address.size() * sizeof(wchar_t));
-    if (!net.queryOption(request, INTERNET_OPTION_URL, address.data(), &bytes)) {
+    if (!net.InternetQueryOptionW(request, INTERNET_OPTION_URL, address.data(), &bytes)) {
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
         address.assign(bytes / sizeof(wchar_t) + 1, L'\0');
         bytes = static_cast<DWORD>(address.size() * sizeof(wchar_t));
-        if (!net.queryOption(request, INTERNET_OPTION_URL, address.data(), &bytes)) return false;
+        if (!net.InternetQueryOptionW(request, INTERNET_OPTION_URL, address.data(), &bytes)) return false;
     }
     if (auto end = address.find(L'\0'); end != std::wstring::npos) address.resize(end);
     return IsHttpsAddress(Narrow(address));
@@ -172,13 +133,13 @@ bool CameOverHttps(const InternetFunctions& net, HINTERNET request) {
 // HTTP/1.0, which a server answers with a length (or with none, ended by closing). An answer in
 // chunks is refused whatever it says besides: the service reports no sign of the last chunk
 // (under Wine 8 a body cut before it reads as whole).
-bool EndIsKnown(const InternetFunctions& net, HINTERNET request, std::size_t bodySize) {
+bool EndIsKnown(const WininetFunctions& net, HINTERNET request, std::size_t bodySize) {
     wchar_t coding[32] = {};
     DWORD size = sizeof coding;
-    if (net.queryInfo(request, HTTP_QUERY_TRANSFER_ENCODING, coding, &size, nullptr)) return false;
+    if (net.HttpQueryInfoW(request, HTTP_QUERY_TRANSFER_ENCODING, coding, &size, nullptr)) return false;
     DWORD length = 0;
     size = sizeof length;
-    return net.queryInfo(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
+    return net.HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
            bodySize == length;
 }
 
@@ -189,11 +150,11 @@ struct Target {
 
 // Host, port, and path with query of a well-formed https address. The fragment is for the
 // browser, never sent.
-std::optional<Target> Split(const InternetFunctions& net, const std::wstring& address) {
+std::optional<Target> Split(const WininetFunctions& net, const std::wstring& address) {
     URL_COMPONENTSW parts = {};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;  // point into address
-    if (!net.crackUrl(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts)) return std::nullopt;
+    if (!net.InternetCrackUrlW(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts)) return std::nullopt;
     if (parts.nScheme != INTERNET_SCHEME_HTTPS || !parts.dwHostNameLength) return std::nullopt;
     Target t;
     t.host.assign(parts.lpszHostName, parts.dwHostNameLength);
@@ -205,10 +166,10 @@ std::optional<Target> Split(const InternetFunctions& net, const std::wstring& ad
     return t;
 }
 
-std::optional<HttpAnswer> Fetch(const InternetFunctions& net, Download& d) {
+std::optional<HttpAnswer> Fetch(const WininetFunctions& net, Download& d) {
     std::optional<Target> target = Split(net, d.address);
     if (!target) return std::nullopt;
-    HINTERNET session = net.open(d.agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    HINTERNET session = net.InternetOpenW(d.agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!Keep(net, d, session)) return std::nullopt;
     // Always from the server: nothing taken from or left in the local cache, and a proxy is
     // told not to answer from its own. No flag relaxes the certificate check. The request speaks
@@ -216,26 +177,26 @@ std::optional<HttpAnswer> Fetch(const InternetFunctions& net, Download& d) {
     constexpr DWORD kFlags = INTERNET_FLAG_SECURE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                              INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH |
                              INTERNET_FLAG_NO_UI;
-    HINTERNET connection = net.connect(session, target->host.c_str(), target->port, nullptr, nullptr,
+    HINTERNET connection = net.InternetConnectW(session, target->host.c_str(), target->port, nullptr, nullptr,
                                        INTERNET_SERVICE_HTTP, kFlags, 0);
     if (!Keep(net, d, connection)) return std::nullopt;
     // The session's own time-outs do not reach a connection everywhere; the connection's are
     // what its requests start from.
     LimitWaits(net, connection, Remaining(d));
     const wchar_t* anyType[] = {L"*/*", nullptr};
-    HINTERNET request = net.openRequest(connection, L"GET", target->object.c_str(), L"HTTP/1.0", nullptr,
+    HINTERNET request = net.HttpOpenRequestW(connection, L"GET", target->object.c_str(), L"HTTP/1.0", nullptr,
                                         anyType, kFlags, 0);
     if (!Keep(net, d, request)) return std::nullopt;
     DWORD remaining = Remaining(d);
     if (remaining == 0) return std::nullopt;
     LimitWaits(net, request, remaining);
-    if (!net.sendRequest(request, nullptr, 0, nullptr, 0)) return std::nullopt;
+    if (!net.HttpSendRequestW(request, nullptr, 0, nullptr, 0)) return std::nullopt;
     // A redirect may have led to plain http, where anyone on the way can change the answer.
     if (!CameOverHttps(net, request)) return std::nullopt;
 
     HttpAnswer answer;
     DWORD status = 0, size = sizeof status;
-    if (!net.queryInfo(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+    if (!net.HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
         return std::nullopt;
     answer.status = static_cast<int32_t>(status);
     // Only what has come is read, so that each wait is one for the network and the deadline is
@@ -245,10 +206,10 @@ std::optional<HttpAnswer> Fetch(const InternetFunctions& net, Download& d) {
     for (;;) {
         if (Remaining(d) == 0 || Abandoned(d)) return std::nullopt;
         DWORD ready = 0;
-        if (!net.available(request, &ready, 0, 0)) return std::nullopt;
+        if (!net.InternetQueryDataAvailable(request, &ready, 0, 0)) return std::nullopt;
         DWORD got = 0;
         DWORD want = std::clamp<DWORD>(ready, 1, sizeof piece);
-        if (!net.read(request, piece, want, &got)) return std::nullopt;
+        if (!net.InternetReadFile(request, piece, want, &got)) return std::nullopt;
         if (got == 0) break;
         answer.body.append(piece, got);
         if (answer.body.size() > d.maxBytes) return answer;  // too long to keep; no need to read on
@@ -257,27 +218,25 @@ std::optional<HttpAnswer> Fetch(const InternetFunctions& net, Download& d) {
     return answer;
 }
 
-// The worker: it touches only its download (under the lock where the UI thread reads too), the
-// internet service and the report it posts.
-DWORD WINAPI DownloadThread(void* param) {
-    std::shared_ptr<Download> d;
-    {
-        std::unique_ptr<std::shared_ptr<Download>> handoff(static_cast<std::shared_ptr<Download>*>(param));
-        d = std::move(*handoff);
-    }
+}  // namespace
+
+// On the download's worker (threads.h): touches only its download (under the lock where the UI
+// thread reads too), the internet service and the report it posts.
+void RunDownload(Download& d) noexcept {
     std::optional<HttpAnswer> answer;
     try {
-        answer = Fetch(*d->net, *d);
+        answer = Fetch(*d.net, d);
     } catch (...) {
         answer.reset();
     }
-    CloseAll(*d->net, *d);
-    d->answer = std::move(answer);
+    CloseAll(*d.net, d);
+    d.answer = std::move(answer);
     // Under the lock, so that once the UI thread has set `abandoned` no report can come after.
-    Locked locked(d->lock);
-    if (!d->abandoned) PostMessageW(d->reportTo, WinHttp::kDownloadEnded, d->number, 0);
-    return 0;
+    Locked locked(d.lock);
+    if (!d.abandoned) PostMessageW(d.reportTo, WinHttp::kDownloadEnded, d.number, 0);
 }
+
+namespace {
 
 void Abandon(Download& d) {
     {
@@ -298,7 +257,7 @@ void WinHttp::get(const std::string& address, const std::string& agent, std::siz
         if (!Create(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE)) return;
     }
     std::shared_ptr<Download> download(new Download);  // make_shared links 3 KB more without RTTI
-    download->net = Internet();
+    download->net = Wininet();
     download->address = Widen(address);
     download->agent = Widen(agent);
     download->maxBytes = maxBytes;
@@ -308,13 +267,8 @@ void WinHttp::get(const std::string& address, const std::string& agent, std::siz
     download->number = ++lastNumber_;
     pending_.push_back(Pending{download, std::move(done)});
 
-    bool started = false;
-    if (download->net && SetTimer(hwnd(), download->number, wait, nullptr)) {
-        auto handoff = std::make_unique<std::shared_ptr<Download>>(download);
-        UniqueKernelHandle thread(CreateThread(nullptr, 0, DownloadThread, handoff.get(), 0, nullptr));
-        if (thread) handoff.release();  // the thread's now
-        started = static_cast<bool>(thread);
-    }
+    const bool started =
+        download->net && SetTimer(hwnd(), download->number, wait, nullptr) && StartDownloadThread(download);
     // Told in the same way as any other download that came to nothing.
     if (!started) PostMessageW(hwnd(), kDownloadEnded, download->number, 0);
 }

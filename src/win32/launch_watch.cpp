@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "threads.h"
+
 namespace zorvane::win {
 
 LaunchWatches::Entry::~Entry() {
@@ -9,27 +11,13 @@ LaunchWatches::Entry::~Entry() {
     if (wait) UnregisterWaitEx(wait, INVALID_HANDLE_VALUE);
 }
 
-namespace {
-
-// On a system wait thread: touches nothing but the inbox, through its lock.
-void CALLBACK Ended(void* parameter, BOOLEAN) {
-    const auto& watch = *static_cast<const LaunchWatches::Entry*>(parameter);
-    watch.inbox.Ended(watch.id);
-}
-
-}  // namespace
-
 LaunchWatches::Result LaunchWatches::Watch(UniqueKernelHandle process) {
     const DWORD id = GetProcessId(process.get());
     if (!id) return Result::Failed;
     for (const auto& w : watches_)
         if (w->id == id) return Result::AlreadyWatched;  // it is still open here: the same program
     std::unique_ptr<Entry> watch(new Entry{inbox_, id, std::move(process)});
-    if (!RegisterWaitForSingleObject(&watch->wait, watch->process.get(), Ended, watch.get(), INFINITE,
-                                     WT_EXECUTEONLYONCE)) {
-        watch->wait = nullptr;
-        return Result::Failed;
-    }
+    if (!WatchForEnd(*watch)) return Result::Failed;
     watches_.push_back(std::move(watch));
     return Result::Watching;
 }

@@ -4,22 +4,16 @@
 #include <shlobj.h>
 
 #include "core/native_path.h"
+#include "system_functions.h"
 #include "text.h"
 
 namespace zorvane::win {
 namespace {
 
-// A kernel32 function looked up at run time: systems without WOW64 lack these.
-template <typename F>
-F Kernel32Proc(const char* name) {
-    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    return kernel ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(kernel, name))) : nullptr;
-}
-
 // Whether the system redirects this process's System32 paths.
 bool RunsUnderWow64() {
     static const bool wow64 = [] {
-        auto isWow64 = Kernel32Proc<BOOL(WINAPI*)(HANDLE, PBOOL)>("IsWow64Process");
+        auto isWow64 = System().IsWow64Process;
         BOOL result = FALSE;
         return isWow64 && isWow64(GetCurrentProcess(), &result) && result;
     }();
@@ -50,8 +44,8 @@ PIDLIST_ABSOLUTE ItemListToShow(const std::string& path) {
     // path itself, with this thread's file-system redirection off for the call, so it names
     // the real folder and file.
     if (SysnativePath(path, WindowsFolder()) == path) return ILCreateFromPathW(wide.c_str());
-    static const auto disable = Kernel32Proc<BOOL(WINAPI*)(PVOID*)>("Wow64DisableWow64FsRedirection");
-    static const auto revert = Kernel32Proc<BOOL(WINAPI*)(PVOID)>("Wow64RevertWow64FsRedirection");
+    auto disable = System().Wow64DisableWow64FsRedirection;
+    auto revert = System().Wow64RevertWow64FsRedirection;
     // DLLs the shell loads while redirection is off would come from the 64-bit folder: have it
     // load what parsing a path needs first, on a path that redirection leaves alone.
     ILFree(ILCreateFromPathW(Widen(WindowsFolder()).c_str()));

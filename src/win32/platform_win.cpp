@@ -131,9 +131,7 @@ std::optional<Rect> WinDesktop::windowRect(WindowHandle w) {
     // The frame the user sees: since Windows 10 the outer rectangle also holds invisible
     // resize borders, which would let the pointer stray a few pixels off the window.
     // Looked up at the first window lock, so a Zorvane that never holds a window never maps it.
-    using FrameBounds = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
-    static const auto frameBounds = SystemProc<FrameBounds>(L"dwmapi.dll", "DwmGetWindowAttribute");
-    if (frameBounds) {
+    if (auto frameBounds = Dwmapi().DwmGetWindowAttribute) {
         RECT visible;
         if (SUCCEEDED(frameBounds(ToHwnd(w), DWMWA_EXTENDED_FRAME_BOUNDS, &visible, sizeof visible)) &&
             visible.right > visible.left && visible.bottom > visible.top)
@@ -188,20 +186,17 @@ std::optional<DisplayMode> WinDesktop::displayMode(const std::string& deviceName
 }
 
 std::optional<FileVersion> WinDesktop::fileVersion(const std::string& path) {
-    static const auto recordSize =
-        SystemProc<decltype(&GetFileVersionInfoSizeW)>(L"version.dll", "GetFileVersionInfoSizeW");
-    static const auto readRecord = SystemProc<decltype(&GetFileVersionInfoW)>(L"version.dll", "GetFileVersionInfoW");
-    static const auto query = SystemProc<decltype(&VerQueryValueW)>(L"version.dll", "VerQueryValueW");
-    if (!recordSize || !readRecord || !query) return std::nullopt;
+    const VersionFunctions* version = Version();
+    if (!version) return std::nullopt;
     std::wstring file = Widen(path);
     DWORD ignored = 0;
-    DWORD size = recordSize(file.c_str(), &ignored);
+    DWORD size = version->GetFileVersionInfoSizeW(file.c_str(), &ignored);
     if (size == 0) return std::nullopt;
     std::vector<BYTE> record(size);
-    if (!readRecord(file.c_str(), 0, size, record.data())) return std::nullopt;
+    if (!version->GetFileVersionInfoW(file.c_str(), 0, size, record.data())) return std::nullopt;
     void* root = nullptr;
     UINT length = 0;
-    if (!query(record.data(), L"\\", &root, &length) || length < sizeof(VS_FIXEDFILEINFO))
+    if (!version->VerQueryValueW(record.data(), L"\\", &root, &length) || length < sizeof(VS_FIXEDFILEINFO))
         return std::nullopt;
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(root);
     if (fixed->dwSignature != 0xFEEF04BD) return std::nullopt;
@@ -230,14 +225,14 @@ void WinRegistry::deleteRunValue(const std::string& name) {
 
 WinShell::~WinShell() {
     if (inApartment_) {
-        if (auto leave = SystemProc<void(WINAPI*)()>(L"ole32.dll", "CoUninitialize")) leave();
+        if (auto leave = Ole32().CoUninitialize) leave();
     }
 }
 
 void WinShell::EnterApartment() {
     if (triedApartment_) return;
     triedApartment_ = true;
-    if (auto enter = SystemProc<HRESULT(WINAPI*)(LPVOID, DWORD)>(L"ole32.dll", "CoInitializeEx"))
+    if (auto enter = Ole32().CoInitializeEx)
         inApartment_ = SUCCEEDED(enter(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 }
 

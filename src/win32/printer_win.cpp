@@ -108,13 +108,8 @@ bool WinPrinter::setup() {
     dialog.hDevMode = devMode_;
     dialog.hDevNames = devNames_;
     dialog.Flags = PD_PRINTSETUP;
-    static const auto printDlg = SystemProc<BOOL(WINAPI*)(LPPRINTDLGW)>(L"comdlg32.dll", "PrintDlgW");
+    auto printDlg = Comdlg32().PrintDlgW;
     if (!printDlg) return false;
-    // The dialog's themed controls bring msimg32 in through a delayed import, which Wine (and a
-    // Windows 7 without its loader update) looks for beside the exe first. With the system's
-    // copy loaded already, that is the one they get.
-    static const bool themeDllLoaded = SystemProc(L"msimg32.dll", "AlphaBlend") != nullptr;
-    (void)themeDllLoaded;
     BOOL chosen = printDlg(&dialog);
     // The dialog may have replaced the blocks it was given, whatever the answer.
     devMode_ = dialog.hDevMode;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "system_functions.h"
 #include "text.h"
 #include "widgets.h"
 
@@ -37,29 +38,6 @@ struct ColumnSpec {
     int width;
 };
 constexpr ColumnSpec kColumns[] = {{L"Program", 140}, {L"Path", 290}, {L"Holds", 245}, {L"On", 45}};
-
-// The image-list functions, from the common controls' library.
-struct ImageLists {
-    HIMAGELIST(WINAPI* create)(int, int, UINT, int, int) = nullptr;
-    int(WINAPI* replaceIcon)(HIMAGELIST, int, HICON) = nullptr;
-    BOOL(WINAPI* remove)(HIMAGELIST, int) = nullptr;
-    BOOL(WINAPI* destroy)(HIMAGELIST) = nullptr;
-};
-const ImageLists& Images() {
-    static const ImageLists lists = [] {
-        ImageLists f;
-        auto load = [](auto& target, const char* name) {
-            target = reinterpret_cast<std::remove_reference_t<decltype(target)>>(
-                reinterpret_cast<void*>(CommonControlsProc(name)));
-        };
-        load(f.create, "ImageList_Create");
-        load(f.replaceIcon, "ImageList_ReplaceIcon");
-        load(f.remove, "ImageList_Remove");
-        load(f.destroy, "ImageList_Destroy");
-        return f;
-    }();
-    return lists;
-}
 
 void SetItemText(HWND list, int row, int column, const std::wstring& text) {
     LVITEMW item{};
@@ -187,12 +165,12 @@ void ProgramsWindow::Layout() {
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
         SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), px(kColumns[i].width));
     // Icons at this DPI's small size: a new list, filled again by the next refresh.
-    const ImageLists& f = Images();
-    if (f.create) {
-        HIMAGELIST fresh = f.create(px(16), px(16), ILC_COLOR32 | ILC_MASK, 4, 4);
+    const Comctl32Functions& f = Comctl32();
+    if (f.ImageList_Create) {
+        HIMAGELIST fresh = f.ImageList_Create(px(16), px(16), ILC_COLOR32 | ILC_MASK, 4, 4);
         auto old = reinterpret_cast<HIMAGELIST>(
             SendMessageW(list_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(fresh)));
-        if (old && f.destroy) f.destroy(old);
+        if (old && f.ImageList_Destroy) f.ImageList_Destroy(old);
         images_ = fresh;
     }
     shownRows_.clear();
@@ -218,17 +196,17 @@ void ProgramsWindow::FillRows(const std::vector<ProgramRow>& rows) {
         return;
     }
     SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
-    const ImageLists& f = Images();
+    const Comctl32Functions& f = Comctl32();
     auto images = static_cast<HIMAGELIST>(images_);
-    if (images && f.remove) f.remove(images, -1);
+    if (images && f.ImageList_Remove) f.ImageList_Remove(images, -1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ProgramRow& r = rows[i];
         int image = -1;
         HICON icon = nullptr;
         // The program's own icon; the system's for a program without one, or one that is gone.
         ExtractIconExW(Widen(r.path).c_str(), 0, nullptr, &icon, 1);
-        if (images && f.replaceIcon)
-            image = f.replaceIcon(images, -1, icon ? icon : LoadIconW(nullptr, IDI_APPLICATION));
+        if (images && f.ImageList_ReplaceIcon)
+            image = f.ImageList_ReplaceIcon(images, -1, icon ? icon : LoadIconW(nullptr, IDI_APPLICATION));
         if (icon) DestroyIcon(icon);
         std::wstring name = Widen(r.fileName);
         LVITEMW item{};

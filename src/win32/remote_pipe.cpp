@@ -7,6 +7,7 @@
 
 #include "core/channel_peer.h"
 #include "text.h"
+#include "threads.h"
 #include "tray_window.h"
 
 namespace zorvane::win {
@@ -259,19 +260,21 @@ bool Receive(const RemoteServer::Shared& server, HANDLE pipe, Overlapped& o) {
     return server.inbox.Post(std::move(letter));
 }
 
-// Touches nothing but its own `Shared`, the inbox's lock and the system: no statics.
-DWORD WINAPI ServeThread(void* parameter) {
-    const RemoteServer::Shared& server = *static_cast<RemoteServer::Shared*>(parameter);
+}  // namespace
+
+// On the pipe's thread (threads.h): touches nothing but its own `Shared`, the inbox's lock and
+// the system.
+void ServePipe(const RemoteServer::Shared& server) {
     OwnSecurity security(true);
     Overlapped o;
-    if (!security || !server.stop || !o.event) return 0;
+    if (!security || !server.stop || !o.event) return;
     // The first instance only: a pipe of this name that another process made first is not ours
     // to serve beside. One instance for our whole life, so the name is never free for another.
     UniqueFile pipe(CreateNamedPipeW(server.name.c_str(),
                                      PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
                                      PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
                                      1, 16, kRemoteRecordSize, 0, &security.attributes));
-    if (!pipe) return 0;
+    if (!pipe) return;
     while (AwaitSender(pipe.get(), o, server.stop.get())) {
         const uint8_t answer = Receive(server, pipe.get(), o) ? kTaken : 0;
         // The answer, then the sender's leaving (a read that ends when it closes), each for a
@@ -283,14 +286,10 @@ DWORD WINAPI ServeThread(void* parameter) {
         }
         DisconnectNamedPipe(pipe.get());
     }
-    return 0;
 }
 
-}  // namespace
-
-RemoteServer::RemoteServer(CommandInbox& inbox) : shared_(new Shared{inbox}) {
-    thread_.reset(CreateThread(nullptr, 0, ServeThread, shared_.get(), 0, nullptr));
-}
+RemoteServer::RemoteServer(CommandInbox& inbox)
+    : shared_(new Shared{inbox}), thread_(StartPipeServerThread(*shared_)) {}
 
 RemoteServer::~RemoteServer() {
     if (!thread_) return;

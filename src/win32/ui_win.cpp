@@ -178,12 +178,8 @@ UnlockHintAnswer WinUi::showUnlockHint(const UnlockHintLayout& layout) {
 }
 
 std::optional<std::string> WinUi::chooseProgramFile() {
-    static const auto open = SystemProc<BOOL(WINAPI*)(LPOPENFILENAMEW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    auto open = Comdlg32().GetOpenFileNameW;
     if (!open) return std::nullopt;
-    // As for the print dialog: the system's copy of the themed controls' helper, never one
-    // beside the exe.
-    static const bool themeDllLoaded = SystemProc(L"msimg32.dll", "AlphaBlend") != nullptr;
-    (void)themeDllLoaded;
     std::wstring file(32768, L'\0');  // the longest path the system has
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;

@@ -9,6 +9,7 @@
 #include "handles.h"
 #include "core/scrolling.h"
 #include "resource.h"
+#include "system_functions.h"
 #include "window.h"
 
 namespace zorvane::win {
@@ -277,28 +278,14 @@ HWND CreateControl(const wchar_t* cls, Kind kind, DWORD style, HWND parent, int 
 
 }  // namespace
 
-namespace {
-HMODULE CommonControlsModule() {
-    // By name, not by path: the manifest redirects the name to the version-6 controls.
-    static const HMODULE library = LoadLibraryW(L"comctl32.dll");
-    return library;
-}
-}  // namespace
-
 void UseCommonControls() {
     static const bool loaded = [] {
-        using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        auto init = reinterpret_cast<Init>(reinterpret_cast<void*>(CommonControlsProc("InitCommonControlsEx")));
+        auto init = Comctl32().InitCommonControlsEx;
         INITCOMMONCONTROLSEX icc{sizeof icc,
                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS | ICC_LISTVIEW_CLASSES};
         return init && init(&icc);
     }();
     (void)loaded;
-}
-
-FARPROC CommonControlsProc(const char* name) {
-    HMODULE library = CommonControlsModule();
-    return library ? GetProcAddress(library, name) : nullptr;
 }
 
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r) {

@@ -24,8 +24,6 @@ inline constexpr COLORREF kText = RGB(255, 255, 255);
 // registers their classes, once; called before the first window that has any is built, so a
 // Zorvane that only sits in the tray never maps the library.
 void UseCommonControls();
-// A function of the common controls' library (loaded by the call above); null if it has none.
-FARPROC CommonControlsProc(const char* name);
 
 // Flat push button: no keyboard focus; sends WM_COMMAND (id, BN_CLICKED) to its parent.
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r);

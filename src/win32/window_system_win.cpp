@@ -22,13 +22,6 @@ BOOL CALLBACK CollectWindow(HWND h, LPARAM out) {
     return TRUE;
 }
 
-// GetModuleFileNameExW of PSAPI.dll, loaded at its first use and kept.
-using ModuleFileNameEx = DWORD(WINAPI*)(HANDLE, HMODULE, LPWSTR, DWORD);
-ModuleFileNameEx PsapiModuleFileName() {
-    static const auto function = SystemProc<ModuleFileNameEx>(L"psapi.dll", "GetModuleFileNameExW");
-    return function;
-}
-
 // Asks with the least access there is; works across 32- and 64-bit processes and for
 // processes of higher integrity.
 std::wstring QueryImageName(DWORD pid) {
@@ -45,7 +38,7 @@ std::wstring QueryImageName(DWORD pid) {
 
 // Systems without the query above: the main module's name, which needs read access.
 std::wstring ModuleName(DWORD pid) {
-    ModuleFileNameEx moduleFileName = PsapiModuleFileName();
+    auto moduleFileName = Psapi().GetModuleFileNameExW;
     if (!moduleFileName) return {};
     UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
     if (!process) return {};
@@ -116,8 +109,7 @@ std::string WinWindowSystem::executablePath(WindowHandle w) {
 WindowHandle WinWindowSystem::foregroundWindow() { return FromHwnd(GetForegroundWindow()); }
 
 bool WinWindowSystem::offersWindowPrinting() {
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    return user32 && GetProcAddress(user32, "PrintWindow");
+    return System().PrintWindow != nullptr;
 }
 
 IconHandle WinWindowSystem::largeIcon(WindowHandle w) {

@@ -9,6 +9,7 @@ from pathlib import Path
 
 import pytest
 
+import call_graph
 from harness import REPO
 
 SHIPPED = REPO / "build/win32/src/win32/Zorvane.exe"
@@ -125,7 +126,7 @@ def test_manifest_names_no_other_architecture(name, architecture):
 REPLACED_MEMBERS = ["libstdc++.a(functexcept.o)", "libstdc++.a(vterminate.o)",
                     "libstdc++.a(cp-demangle.o)", "libssp.a("]
 RUN_TIME_DLLS = ["libwininet.a(", "libversion.a(", "libpsapi.a(", "libdwmapi.a(", "libmsimg32.a(",
-                 "libcomdlg32.a(", "libole32.a("]
+                 "libcomdlg32.a(", "libole32.a(", "libcomctl32.a("]
 STAND_INS = ["library_throws.cpp.obj", "terminate_handler.cpp.obj", "stack_guard.cpp.obj",
              "system_functions.cpp.obj"]
 
@@ -143,3 +144,37 @@ def test_toolchain_stand_ins_replace_the_library_members(name):
         assert member not in taken, f"{member} is linked: a stand-in in toolchain/ no longer replaces it"
     for stand_in in STAND_INS:
         assert stand_in in text, f"{stand_in} is not in the exe"
+
+
+@pytest.mark.parametrize("name", BUILDS)
+def test_other_threads_reach_no_function_local_static(name):
+    # The exe makes a function's statics without a lock (-fno-threadsafe-statics): every thread
+    # but the UI thread starts in threads.cpp and must reach none (src/win32/threads.h).
+    exe, objdump = BUILDS[name]
+    built(name)
+    roots, reached, problems = call_graph.check(exe.parents[2], objdump.removesuffix("-objdump"))
+    assert not problems, "\n".join(problems)
+    # The walk gets into each thread's work, so that finding nothing says something.
+    for work in ("RunDownload(", "Fetch(", "ServePipe(", "CommandInbox::Ended(",
+                 "ReleasePointerForGood(", "__verbose_terminate_handler("):
+        assert any(work in f for f in reached), f"{work} not reached from {roots}"
+
+
+def test_thread_check_finds_a_static_s_initialiser_reached_on_its_own():
+    # GCC builds a static's initialiser inside the function that owns it, where the guard shows;
+    # one it puts outside (a lambda) is found too, reached from a thread without its owner.
+    g = call_graph
+    owner, lambda_ = "_ZN7zorvane3win7WininetEv", "_ZZN7zorvane3win7WininetEvENKUlvE_clEv"
+    root = ("threads.cpp.obj", ".text$_ZN7zorvane3win12_GLOBAL__N_114DownloadThreadEPv")
+    sections = {
+        root: g.Section(*root, {lambda_}),
+        ("tables.obj", f".text${owner}"): g.Section("tables.obj", f".text${owner}",
+                                                   {f".data$_ZGVZ{owner[2:]}E9functions", lambda_}),
+        ("tables.obj", f".text${lambda_}"): g.Section("tables.obj", f".text${lambda_}", set()),
+    }
+    program = g.Program(sections, {owner: [("tables.obj", f".text${owner}")],
+                                   lambda_: [("tables.obj", f".text${lambda_}")]}, {})
+    _, _, findings = g.walk(program, "x86_64-w64-mingw32")
+    lambda_name = "zorvane::win::Wininet()::{lambda()#1}::operator()() const"
+    assert [f.path[-1] for f in findings] == [lambda_name]
+    assert "initialiser" in findings[0].what
