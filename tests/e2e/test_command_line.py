@@ -192,6 +192,31 @@ def test_a_bare_name_never_starts_a_program_planted_beside_zorvane_or_in_the_cur
     wait_exit(proc, 3)
 
 
+@pytest.mark.parametrize("how", ["a PATH longer than MAX_PATH", "a given path of MAX_PATH or more"])
+def test_names_and_search_paths_of_any_length_find_the_program(scenario, how):
+    sc = scenario
+    real = Fixture(sc, [], name="quarry.exe", folder="games", runner=lambda exe, *a: None)
+    folder = windows_path(real.exe.parent)
+    if how == "a PATH longer than MAX_PATH":
+        # Folders that are not there first: the search reads the whole variable.
+        sc.env["WINEPATH"] = ";".join([f"C:\\Nowhere\\Folder number {i} of a long search path" for i in range(12)]
+                                      + [folder])
+        name = "quarry"
+    else:
+        # The process starts from the path this names, which is short: Wine starts no program
+        # whose own path is MAX_PATH or more, even by its short name.
+        name = folder + "\\deeper\\.." * 30 + "\\quarry.exe"
+    assert len(sc.env.get("WINEPATH", name)) >= 260
+    commands = real.exe.with_suffix(".commands")
+    (title, r), = QUARRY
+    proc = z.start(sc, args=("--launch", "--", name, "--commands", windows_path(commands),
+                             f"{r.left},{r.top},{r.width},{r.height},{title}"))
+    sc.wait_window(title="Quarry Game", timeout=60)
+    real.commands = commands
+    real.command("quit 5")
+    wait_exit(proc, 5)
+
+
 @pytest.mark.parametrize("args, said, code", [
     (("--frobnicate",), "Unknown option: --frobnicate", 2),
     (("/?",), "Usage:", 0),
