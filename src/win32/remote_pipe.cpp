@@ -222,7 +222,7 @@ bool WriteWithin(HANDLE file, Overlapped& o, const void* data, DWORD size, HANDL
 
 struct RemoteServer::Shared {
     CommandInbox& inbox;
-    std::wstring name = PipeName();
+    UniqueFile pipe;
     UniqueKernelHandle stop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
@@ -265,31 +265,37 @@ bool Receive(const RemoteServer::Shared& server, HANDLE pipe, Overlapped& o) {
 // On the pipe's thread (threads.h): touches nothing but its own `Shared`, the inbox's lock and
 // the system.
 void ServePipe(const RemoteServer::Shared& server) {
-    OwnSecurity security(true);
+    const HANDLE pipe = server.pipe.get();
     Overlapped o;
-    if (!security || !server.stop || !o.event) return;
-    // The first instance only: a pipe of this name that another process made first is not ours
-    // to serve beside. One instance for our whole life, so the name is never free for another.
-    UniqueFile pipe(CreateNamedPipeW(server.name.c_str(),
-                                     PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
-                                     PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                     1, 16, kRemoteRecordSize, 0, &security.attributes));
-    if (!pipe) return;
-    while (AwaitSender(pipe.get(), o, server.stop.get())) {
-        const uint8_t answer = Receive(server, pipe.get(), o) ? kTaken : 0;
+    if (!o.event) return;
+    while (AwaitSender(pipe, o, server.stop.get())) {
+        const uint8_t answer = Receive(server, pipe, o) ? kTaken : 0;
         // The answer, then the sender's leaving (a read that ends when it closes), each for a
         // while at most: a sender that never reads keeps no one else waiting for long.
-        if (WriteWithin(pipe.get(), o, &answer, 1, server.stop.get())) {
+        if (WriteWithin(pipe, o, &answer, 1, server.stop.get())) {
             uint8_t more = 0;
             DWORD got = 0;
-            ReadWithin(pipe.get(), o, &more, 1, got, server.stop.get());
+            ReadWithin(pipe, o, &more, 1, got, server.stop.get());
         }
-        DisconnectNamedPipe(pipe.get());
+        DisconnectNamedPipe(pipe);
     }
 }
 
-RemoteServer::RemoteServer(CommandInbox& inbox)
-    : shared_(new Shared{inbox}), thread_(StartPipeServerThread(*shared_)) {}
+RemoteServer::RemoteServer(CommandInbox& inbox) : shared_(new Shared{inbox, {}}) {
+    OwnSecurity security(true);
+    if (!security || !shared_->stop) return;
+    // The first instance only: a pipe of this name that another process made first is not ours
+    // to serve beside. Made at start and kept for our whole life, so the name is never free
+    // for another; a sender that comes before the thread is waiting finds it connected.
+    shared_->pipe.reset(CreateNamedPipeW(PipeName().c_str(),
+                                         PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
+                                         PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                                         1, 16, kRemoteRecordSize, 0, &security.attributes));
+}
+
+void RemoteServer::Serve() {
+    if (!thread_ && shared_->pipe) thread_ = StartPipeServerThread(*shared_);
+}
 
 RemoteServer::~RemoteServer() {
     if (!thread_) return;

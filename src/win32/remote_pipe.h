@@ -73,14 +73,15 @@ private:
     std::vector<DWORD> ended_;
 };
 
-// Serves the pipe on a thread of its own, one pipe instance from start to end: each record
-// that decodes, from a peer, goes to `inbox`. The thread ends at once when the pipe's name is
-// already served, by this process or another. Made only once a command line asks for it, so a
-// Zorvane never driven that way keeps no thread for it.
+// The pipe: one instance from start to end, made with the server (nothing when the name is
+// already served, by this process or another). Served on a thread of its own once a command
+// line first asks (Serve), so a Zorvane never driven that way keeps no thread for it: each
+// record that decodes, from a peer, goes to `inbox`.
 class RemoteServer {
 public:
     explicit RemoteServer(CommandInbox& inbox);
     ~RemoteServer();  // stops serving and closes the pipe
+    void Serve();     // on the UI thread; asked again, it keeps serving as it does
     RemoteServer(const RemoteServer&) = delete;
     RemoteServer& operator=(const RemoteServer&) = delete;
 

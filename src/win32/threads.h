@@ -5,7 +5,7 @@
 //     thread (the open handles and `abandoned` only under the record's lock), and the WinINet
 //     table the UI thread put in it; it posts its end to the downloads' window;
 //   - the command pipe's server (one, from the first command line on): its RemoteServer::Shared
-//     (the pipe's name, the stop event) and the command inbox, through the inbox's lock; the
+//     (the pipe the UI thread made, the stop event) and the command inbox, through the inbox's lock; the
 //     inbox posts to the tray window;
 //   - the system's wait threads, one call for each launched program that ends: that program's
 //     watch entry, and the inbox as above;

@@ -300,8 +300,8 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             RunCommand(kClose1);
             return 0;
-        case kStartPipeMessage:  // asked again, it keeps the pipe it has
-            if (!server_) server_ = std::make_unique<RemoteServer>(inbox_);
+        case kStartPipeMessage:
+            server_.Serve();
             return 0;
         case kInboxMessage:
             ReadInbox();

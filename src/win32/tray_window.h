@@ -55,7 +55,7 @@ private:
     WindowEventHook targetHook_{app_};
     CommandInbox inbox_{nullptr};  // told the window once it exists
     LaunchWatches watches_{inbox_};
-    std::unique_ptr<RemoteServer> server_;  // from the first command line's asking
+    RemoteServer server_{inbox_};  // the pipe from start; its thread from the first command line's asking
 };
 
 }  // namespace zorvane::win

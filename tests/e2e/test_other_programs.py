@@ -73,3 +73,15 @@ def test_an_instance_name_held_by_another_program_does_not_stop_zorvane(scenario
     second = sc.start_zorvane()
     assert second.wait(30) == 0
     assert len(sc.find("TStartForm", hidden=True)) == 1
+
+
+def test_a_program_that_would_squat_on_the_command_pipe_cannot_take_it(scenario):
+    sc = scenario
+    z.start(sc)
+    # The pipe is Zorvane's from its start: another program of this user cannot make the name
+    # for itself before the first command comes, and the command reaches Zorvane.
+    squatter = sc.run_exe(NAME_HOLDER, r"\\.\pipe\Quesmyr.Zorvane.{session}.{user}", "pipe")
+    assert squatter.wait(60) == 1
+    toggle = sc.start_zorvane("--toggle")
+    assert toggle.wait(60) == 0
+    z.wait_clip(sc, sc.monitors()[0])

@@ -1,6 +1,8 @@
-// name_holder.exe NAME [locked | owner SID]: another program that holds a named mutex before
+// name_holder.exe NAME [locked | owner SID | pipe]: another program that holds a named mutex before
 // Zorvane starts, as a stray or hostile program may hold the name of Zorvane's instance object.
-// "{user}" in NAME and SID stands for the string form of this user's SID. With `locked` the
+// "{user}" in NAME and SID stands for the string form of this user's SID, "{session}" in NAME for
+// this session's number. With `pipe` it makes a named pipe of that name instead, takes every
+// sender and never answers, as a program squatting on Zorvane's command pipe would. With `locked` the
 // object grants no one any access (an empty DACL), as another user's object would look; with
 // `owner SID` it is owned by SID and open to everyone, as another account's object made with a
 // permissive DACL would be. Once it holds the name it shows a hidden window titled "name held";
@@ -41,10 +43,15 @@ std::wstring UserSid() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const bool locked = __argc == 3 && std::wcscmp(__wargv[2], L"locked") == 0;
     const bool owned = __argc == 4 && std::wcscmp(__wargv[2], L"owner") == 0;
-    if (__argc != 2 && !locked && !owned) return 2;
+    const bool pipe = __argc == 3 && std::wcscmp(__wargv[2], L"pipe") == 0;
+    if (__argc != 2 && !locked && !owned && !pipe) return 2;
     const std::wstring user = UserSid();
+    DWORD sessionId = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &sessionId);
+    const std::wstring session = std::to_wstring(sessionId);
     auto withUser = [&](std::wstring text) {
         if (auto at = text.find(L"{user}"); at != std::wstring::npos) text.replace(at, 6, user);
+        if (auto at = text.find(L"{session}"); at != std::wstring::npos) text.replace(at, 9, session);
         return text;
     };
     if (user.empty()) return 1;
@@ -65,6 +72,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             !SetSecurityDescriptorDacl(&descriptor, TRUE, &emptyAcl, FALSE))
             return 1;
         attributes.lpSecurityDescriptor = &descriptor;
+    }
+    if (pipe) {
+        HANDLE p = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_WAIT,
+                                    PIPE_UNLIMITED_INSTANCES, 16, 16, 0, nullptr);
+        if (p == INVALID_HANDLE_VALUE) return 1;
+        // Takes each sender and keeps it waiting for an answer that never comes.
+        for (;;) {
+            ConnectNamedPipe(p, nullptr);
+            Sleep(60000);
+            DisconnectNamedPipe(p);
+        }
     }
     HANDLE mutex = CreateMutexW(&attributes, FALSE, name.c_str());
     if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return 1;
