@@ -42,18 +42,11 @@ SLOW = 600
 AREA = Rect(600, 500, 1280, 1024)
 
 
-def source_version() -> str:
-    text = (REPO / "res/version.h").read_text()
-    import re
-    return ".".join(re.search(rf"#define ZORVANE_VERSION_{p} (\d+)", text).group(1)
-                    for p in ("MAJOR", "MINOR", "PATCH", "BUILD"))
-
-
 def x86_zip() -> Path:
     given = os.environ.get("ZORVANE_X86_ZIP")
     if given:
         return Path(given)
-    path = REPO / "dist" / f"Zorvane-{source_version()}-x86.zip"
+    path = REPO / "dist" / f"Zorvane-{harness.version_text()}-x86.zip"
     if not path.exists():
         subprocess.run(["bash", "scripts/release.sh"], cwd=REPO, check=True,
                        stdout=subprocess.DEVNULL)
@@ -110,8 +103,8 @@ def held_program(sc: harness.Scenario) -> str:
 class Resident:
     """The one Zorvane of the module, its scenario and the exe it was started from."""
 
-    def __init__(self, sc: harness.Scenario, exe: Path, proc: subprocess.Popen):
-        self.sc, self.exe, self.proc = sc, exe, proc
+    def __init__(self, sc: harness.Scenario, exe: Path, proc: subprocess.Popen, output: Path):
+        self.sc, self.exe, self.proc, self.output = sc, exe, proc, output
 
 
 def settle(sc: harness.Scenario) -> None:
@@ -119,7 +112,7 @@ def settle(sc: harness.Scenario) -> None:
 
 
 @pytest.fixture(scope="module")
-def resident(x86_loader, tmp_path_factory):
+def resident(x86_loader, request):
     sc = harness.Scenario("single", name="x86")
     sc.start()
     try:
@@ -139,10 +132,14 @@ def resident(x86_loader, tmp_path_factory):
         sc.write_ini(f"[Options]\nAnyFullScreen=0\n[Program1]\nExe={held_program(sc)}\n"
                      "Hold=Inner\nOn=1\n", sc.settings_dir() / "Programs.ini")
         started = time.monotonic()
+        # Wine traces the calls Zorvane makes to the notification area into its output.
+        sc.env["WINEDEBUG"] = "+systray"
+        output = sc.dir / f"{exe.stem}-{len(sc.processes)}.out"  # where the harness puts it
         proc = sc.start_zorvane(exe=exe)
+        sc.env["WINEDEBUG"] = "-all"
         sc.wait_window("Tftrans", timeout=START, hidden=True)
         settle(sc)
         print(f"\nthe 32-bit Zorvane was ready after {time.monotonic() - started:.0f} s")
-        yield Resident(sc, exe, proc)
+        yield Resident(sc, exe, proc, output)
     finally:
-        sc.stop(keep_logs=True)
+        sc.stop(keep_logs=request.session.testsfailed > 0)

@@ -6,6 +6,8 @@ of code first; no check depends on how long anything takes."""
 
 from __future__ import annotations
 
+import re
+
 import harness
 import zorvane as z
 from conftest import AREA, SLOW, held_program, settle
@@ -13,6 +15,7 @@ from fixture_app import Fixture
 from harness import Rect, _poll
 
 PROGRAMS_CLASS = "ZorvanePrograms"
+NIM_DELETE = 2
 PROGRAMS_LIST, PROGRAMS_CLOSE = 100, 107  # the Programs window's list and Close button
 
 
@@ -65,8 +68,9 @@ def test_the_programs_window_opens_and_closes(resident):
     menu(sc, z.PROGRAMS)
     window = sc.wait_window(PROGRAMS_CLASS, timeout=SLOW)
     controls = {c.id: c for c in sc.children(window.hwnd)}
-    # Programs.ini's one rule is listed. Its texts cannot be read from here: the probe reads a
-    # list view's items through memory of the list's process, which the emulator maps elsewhere.
+    # Programs.ini's one rule is listed. Its texts cannot be read here: the probe reads a list
+    # view's items through the list's process's memory, and from the emulated exe that read
+    # comes back empty (a 32-bit probe's too).
     rows = sc.probe("listview", f"{controls[PROGRAMS_LIST].hwnd:x}").splitlines()
     assert len(rows) == 1, rows
     close = controls[PROGRAMS_CLOSE]
@@ -106,4 +110,9 @@ def test_exit_frees_the_pointer_and_leaves_no_icon(resident):
     wait_unclipped(sc)
     # The fixture program keeps the desktop, and its tray, up.
     _poll(lambda: not icon_shows(sc), SLOW, 0.5, "the tray icon to go")
+    # Wine hides the icons of a window that is destroyed by itself; Windows keeps them until the
+    # pointer passes over them. So it is Zorvane that must take its icon away.
+    output = resident.output.read_text(errors="replace")
+    calls = [int(m) for m in re.findall(r"Shell_NotifyIconW dwMessage = (\d+)", output)]
+    assert calls and calls[-1] == NIM_DELETE, f"the shell calls, in order: {calls}"
     assert z.pointer_after_move(sc, 100, 100) == (100, 100)
