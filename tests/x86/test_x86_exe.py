@@ -10,7 +10,7 @@ import re
 
 import harness
 import zorvane as z
-from conftest import AREA, SLOW, held_program, settle
+from conftest import AREA, SLOW, held_program
 from fixture_app import Fixture
 from harness import Rect, _poll
 
