@@ -69,7 +69,7 @@ def test_the_programs_window_opens_and_closes(resident):
     window = sc.wait_window(PROGRAMS_CLASS, timeout=SLOW)
     # Its list and buttons are there. What the list holds is not read here: the probe reads a
     # list view's items through memory it places in the list's process; from the emulated exe
-    # that gave back nothing, and both crashes of the emulated exe seen came after such a read.
+    # that gives back nothing, and a second read ends the emulated exe with a fault.
     controls = {c.id: c for c in sc.children(window.hwnd)}
     assert controls[PROGRAMS_LIST].cls == "SysListView32" and controls[PROGRAMS_LIST].visible
     close = controls[PROGRAMS_CLOSE]
