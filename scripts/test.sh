@@ -23,4 +23,13 @@ workers="${ZORVANE_E2E_WORKERS:-2}"
 
 echo "== Release (scripts/release.sh twice, in two folders, compared byte for byte)"
 /usr/bin/python3 -m pytest tests/release -p no:cacheprovider -q -rfE || status=1
+
+# Alone, after the main suite: while it runs, every i386 program of the machine runs emulated
+# where the kernel runs no 32-bit code. The module registers the emulator and takes it away
+# again if it was not there before; so does this step, should the module have been cut short.
+echo "== The shipped 32-bit exe, out of the x86 zip, end to end (emulated where needed)"
+emulation_before="$(bash scripts/x86-emulation.sh status)"
+{ bash scripts/release.sh >/dev/null &&
+    /usr/bin/python3 -m pytest tests/x86 -p no:cacheprovider -q -rfE; } || status=1
+[ "$emulation_before" != none ] || bash scripts/x86-emulation.sh off
 exit $status

@@ -77,6 +77,19 @@ KEEP = os.environ.get("ZORVANE_E2E_KEEP") == "1"  # keep whole scenario dirs, pr
 
 PROBE_END = "probe: end"  # the probe's last line once it has run its command
 
+@functools.lru_cache(maxsize=None)
+def source_version() -> tuple[int, int, int, int]:
+    """The version the sources give the exe (res/version.h), as four numbers."""
+    text = (REPO / "res/version.h").read_text()
+    return tuple(int(re.search(rf"#define ZORVANE_VERSION_{part} (\d+)", text).group(1))
+                 for part in ("MAJOR", "MINOR", "PATCH", "BUILD"))
+
+
+def version_text() -> str:
+    """The version as About shows it: "8.6.0.1"."""
+    return ".".join(map(str, source_version()))
+
+
 # Menu geometry of Wine's popup menus, measured with an owner-drawn menu: the first item starts
 # 3 px below the top of the #32768 window.
 MENU_BORDER = 3

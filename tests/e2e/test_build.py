@@ -10,7 +10,7 @@ from pathlib import Path
 import pytest
 
 import call_graph
-from harness import REPO
+from harness import REPO, source_version
 
 SHIPPED = REPO / "build/win32/src/win32/Zorvane.exe"
 BUILDS = {
@@ -71,10 +71,12 @@ def test_shipped_exe_is_small_static_and_32_bit():
     raw = exe.read_bytes()
     for needed in (b"PerMonitorV2", b"true/pm", b"Microsoft.Windows.Common-Controls", b"asInvoker"):
         assert needed in raw
-    # The fixed version record: signature, structure version, then file version 8.6.0.1. It
-    # follows the record's key; the code that reads the record back holds the signature too.
+    # The fixed version record: signature, structure version, then the file version of
+    # res/version.h. It follows the record's key; the code that reads the record back holds the
+    # signature too.
     fixed = raw.find(struct.pack("<I", 0xFEEF04BD), raw.find("VS_VERSION_INFO".encode("utf-16-le")))
-    assert fixed > 0 and struct.unpack_from("<II", raw, fixed + 8) == (0x00080006, 0x00000001)
+    major, minor, patch, build = source_version()
+    assert fixed > 0 and struct.unpack_from("<II", raw, fixed + 8) == (major << 16 | minor, patch << 16 | build)
 
 
 @pytest.mark.parametrize("name", BUILDS)

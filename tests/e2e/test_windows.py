@@ -6,7 +6,7 @@ needed."""
 from __future__ import annotations
 
 import zorvane as z
-from harness import Rect, Scenario, _poll
+from harness import Rect, Scenario, _poll, version_text
 
 SEPARATOR = " ".join(["."] * 71)
 # Wine on one Xvfb screen of 1280 x 1024 at 24 bits: one adapter output, read back at 32 bits
@@ -78,12 +78,13 @@ def test_about_shows_name_and_version_centred_and_opens_only_once(scenario):
     centred = (screen.width // 2 - about.rect.width // 2, screen.height // 2 - about.rect.height // 2)
     assert about.rect[:2] == centred
     kids = {c.text: c for c in sc.children(about.hwnd)}
-    assert {"Zorvane", "8.6.0.1", "Close"} <= kids.keys()
+    version = version_text()
+    assert {"Zorvane", version, "Close"} <= kids.keys()
     close = kids["Close"].rect
     # Against "Close" at (190, 255), 75 x 25: the name's box at (64, 34) and the version's at (148, 86).
     assert offset(close, close)[2:] == (75, 25)
     assert offset(kids["Zorvane"].rect, close) == (64 - 190, 34 - 255, 326, 37)
-    assert offset(kids["8.6.0.1"].rect, close) == (148 - 190, 86 - 255, 158, 17)
+    assert offset(kids[version].rect, close) == (148 - 190, 86 - 255, 158, 17)
 
     # Neither Enter nor Esc closes it: "Close" is neither the default nor the cancel button.
     sc.xfocus("^shell - Wine desktop$")
