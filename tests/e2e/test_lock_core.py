@@ -2,8 +2,6 @@
 monitors, auto-lock, start with Windows, Exit and the end of the session — the real exe under
 Wine."""
 
-import os
-import signal
 
 import pytest
 
@@ -111,16 +109,16 @@ def test_lock_takes_back_a_clip_another_program_changed(scenario):
                        "Config": {"autostart": 1}})
     z.wait_clip(scenario, area)
     screen = z.screen_rect(scenario)
-    pid = z.zorvane_pid(scenario)
     for change, changed in [(["none"], screen), ([0, 0, 400, 300], Rect(0, 0, 400, 300))]:
-        # Zorvane is held still while the other program changes the clip, so that the change is
-        # seen to take effect before a tick can undo it.
-        os.kill(pid, signal.SIGSTOP)
-        try:
-            assert Rect(*map(int, scenario.probe("clipto", *change).split())) == changed
-            assert scenario.clip() == changed
-        finally:
-            os.kill(pid, signal.SIGCONT)
+        # The other program reads the clip back at once after changing it: the change took
+        # effect. (Zorvane is not stopped meanwhile: in whole-suite runs the other program's
+        # ClipCursor now and then waited a full minute on a stopped Zorvane.) Should a tick fall
+        # between the two calls, the change is made again.
+        for _ in range(3):
+            seen = Rect(*map(int, scenario.probe("clipto", *change).split()))
+            if seen != area:
+                break
+        assert seen == changed
         z.wait_clip(scenario, area)
         assert z.pointer_after_move(scenario, 1200, 1000) == (899, 699)
         assert z.pointer_after_move(scenario, 10, 10) == (100, 100)

@@ -177,15 +177,18 @@ int cmdClip() {
 
 // Sets the clip as any other program may, and prints the clip the system then reports.
 int cmdClipTo(int argc, wchar_t** argv) {
-    BOOL done;
-    if (argc == 3 && std::wcscmp(argv[2], L"none") == 0) {
-        done = ClipCursor(nullptr);
-    } else if (argc == 6) {
-        RECT r{_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5])};
-        done = ClipCursor(&r);
-    } else {
+    RECT r{};
+    const RECT* to = nullptr;
+    if (argc == 6) {
+        r = RECT{_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5])};
+        to = &r;
+    } else if (argc != 3 || std::wcscmp(argv[2], L"none") != 0) {
         return 2;
     }
+    // The first call in a new process also sets up Wine's display driver for it, which takes
+    // tens of milliseconds after the clip has changed: long enough for a program that holds the
+    // clip to take it back before the answer is read. The second call is quick.
+    BOOL done = ClipCursor(to) && ClipCursor(to);
     return done ? cmdClip() : 1;
 }
 
