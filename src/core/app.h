@@ -9,12 +9,14 @@
 #include "core/about_form.h"
 #include "core/command_line.h"
 #include "core/detail_form.h"
+#include "core/edge_settings.h"
 #include "core/filesystem.h"
 #include "core/geometry.h"
 #include "core/grab_form.h"
 #include "core/hot_form.h"
 #include "core/ini_file.h"
 #include "core/main_form.h"
+#include "core/monitor_edges.h"
 #include "core/our_apps_form.h"
 #include "core/overlay_form.h"
 #include "core/picker.h"
@@ -149,6 +151,9 @@ public:
     PointerClip clip{desktop};
     // The programs held by themselves when in front; read from the settings folder at start-up.
     ProgramRules rules{fs};
+    // The monitor edges the user set (Edges.ini, read at start-up) and what they call for.
+    EdgeSettings edgeSettings{fs};
+    MonitorEdges edges{edgeSettings.choices()};
     TrayForm tray{*this};
     MainForm main{*this};
     GrabForm grab{*this};

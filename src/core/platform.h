@@ -41,6 +41,8 @@ public:
     virtual int32_t primaryWidth() = 0;
     virtual int32_t primaryHeight() = 0;
     virtual Point cursorPos() = 0;
+    // Puts the pointer there (the system keeps it inside a clip in force).
+    virtual void setCursorPos(Point p) = 0;
     virtual void clipCursor(const Rect& r) = 0;
     virtual void releaseClip() = 0;
     // The rectangle the pointer is held to now, as the system reports it (clamped to the
@@ -244,6 +246,22 @@ public:
 private:
     WindowHandle watched_ = 0;
     bool front_ = false;
+};
+
+// The mouse's raw motion, taken only while the model wants it: the view registers for it (and
+// removes the registration) on each change, and hands every report back to the tray form.
+class RawMouse {
+public:
+    void want(bool on) {
+        if (on == on_) return;
+        on_ = on;
+        if (onChange) onChange(on);
+    }
+    bool wanted() const { return on_; }
+    std::function<void(bool)> onChange;
+
+private:
+    bool on_ = false;
 };
 
 }  // namespace zorvane

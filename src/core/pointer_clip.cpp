@@ -42,6 +42,12 @@ bool PointerClip::holds(const Rect& r, Point pointer) {
     return inside && *now != screen();
 }
 
+bool PointerClip::foreign() {
+    std::optional<Rect> now = desktop_.currentClip();
+    if (!now || *now == screen()) return false;
+    return !owned_ || *now != *owned_;
+}
+
 void PointerClip::renew(const Rect& r) {
     std::optional<Rect> now = desktop_.currentClip();
     bool another = now && applied_ && *now != applied_->seen && *now != screen();

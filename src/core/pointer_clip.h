@@ -27,6 +27,8 @@ public:
     void release();
     // A clip of ours may be in force: applied and not released since.
     bool held() const { return owned_.has_value(); }
+    // Another program's clip is in force now (a game's): neither ours nor none.
+    bool foreign();
 
     // The bounding box of every monitor, which the system cuts a clip to.
     Rect screen();

@@ -39,6 +39,10 @@ HoldDecision DecideHold(const HoldInputs& in) {
     } else if (in.rule) {
         d.who = Holder::Rule;
         program = &*in.rule;
+    } else if (in.edges) {
+        // No unlock button and no word in the tray: the edges are a setting, not a lock.
+        d.who = Holder::Edges;
+        d.rect = in.edges;
     }
     if (program) {
         d.rect = d.unlockButton = program->rect;

@@ -20,7 +20,7 @@ inline constexpr const char* kCurrentMonitorName = "Current monitor";
 // What the tray says once the Windows application lock lost its window.
 inline constexpr const char* kNoSelectionTooltip = "No selection [Unlocked]";
 
-enum class Holder { Nobody, Pin, MonitorLock, Lock, Launched, Rule };
+enum class Holder { Nobody, Pin, MonitorLock, Lock, Launched, Rule, Edges };
 
 // Where one of the tray's own locks stands at this tick.
 enum class LockIs {
@@ -52,7 +52,9 @@ struct HoldInputs {
     std::optional<FrontHold> launched;  // a program started by --launch is in front
     std::optional<FrontHold> rule;      // a rule (or "Any full-screen program") holds the window in front
     std::string lockTooltip;            // what the lock's own handlers last said
-    // A later source ranks below the rule: the monitor edges.
+    // The monitor edges: the monitor under the pointer while a way out of it resists. Nothing
+    // under another program's clip (a game's): the edges never take over from it.
+    std::optional<Rect> edges;
 };
 
 // The one answer of a tick.
@@ -72,7 +74,7 @@ struct HoldDecision {
 
 // Precedence: the pin (only the menu's toggle or a command line can switch the lock on under it,
 // and its clip is the one that held), the monitor lock, the manual lock, a launched program, a
-// rule, nobody. A waiting or lost lock holds nothing, so what comes after it may.
+// rule, the monitor edges, nobody. A waiting or lost lock holds nothing, so what comes after it may.
 HoldDecision DecideHold(const HoldInputs& in);
 
 // "<file name> [Locked]": what the tray says while a rule or a launched program holds.

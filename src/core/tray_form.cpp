@@ -27,6 +27,8 @@ void TrayForm::FormCreate() {
     app_.ui.processMessages();
     StartLoadSettings();
     app_.rules.open(s.SettingsDir + kProgramRulesFile);
+    app_.edgeSettings.open(s.SettingsDir + kEdgesFile);
+    app_.edges.setMonitors(app_.desktop.monitors());
     RulesChanged();
     s.EnforceLock = true;
     s.LockArea = Rect{0, 0, app_.desktop.primaryWidth(), app_.desktop.primaryHeight()};
@@ -322,7 +324,8 @@ std::optional<Rect> TrayForm::TargetRect(WindowHandle w) {
 }
 
 void TrayForm::StartFreeMove(uint8_t virtualKey) {
-    if (!virtualKey || (!LockKurzor && !app_.state.PinActive && ruleExe_.empty())) return;  // nothing holds it
+    if (!virtualKey || (!LockKurzor && !app_.state.PinActive && ruleExe_.empty() && !edgesClip_))
+        return;  // nothing holds it
     freeKey_ = virtualKey;
     app_.clip.release();
     Timer1.setInterval(kFreeMoveTickMs);
@@ -403,6 +406,8 @@ HoldInputs TrayForm::GatherHold() {
         in.launched = std::move(front.launched);
         in.rule = std::move(front.rule);
     }
+    // Under a game's clip the edges ask for nothing: it is never replaced.
+    if (EdgesMayAct() && !app_.clip.foreign()) in.edges = app_.edges.wantedClip(app_.desktop.cursorPos(), false);
     return in;
 }
 
@@ -441,16 +446,22 @@ void TrayForm::ApplyHold(const HoldDecision& d) {
     if (d.endsMonitorLock) FreeFromMonitorLock();
     if (d.endsLock) LoseTarget();
     if (freeKey_ && !d.letOut) EndFreeMove();  // the key let go, or nothing left to let out
-    if (d.letOut) return;  // still out: everything stays as it is
+    if (d.letOut) {  // still out: everything stays as it is
+        RawInput.want(false);
+        return;
+    }
     ruleExe_ = d.heldExe;
+    edgesClip_ = d.who == Holder::Edges ? d.rect : std::nullopt;
     if (d.rect) {
         Point pointer = HoldClip(*d.rect);
         if (d.unlockButton) ShowUnlockButton(*d.unlockButton, pointer);
         else HideUnlockButton();
+        RawInput.want(edgesClip_ && app_.edges.wantsRawInput(pointer));
     } else {
         // Freed only where the clip is Zorvane's; released once, not at every tick.
         if (app_.clip.held()) app_.clip.release();
         HideUnlockButton();
+        RawInput.want(false);
     }
     ShowTooltip(d.tooltip);
 }
@@ -475,10 +486,53 @@ bool TrayForm::RulesMayAct() const { return holder_.active() && !sessionEnding_ 
 
 void TrayForm::RulesChanged() noexcept try {
     bool act = RulesMayAct();
+    bool edges = EdgesMayAct();
     TargetEvents.watchFront(act);
-    Timer1.keepRunning(act);
-    if (act) Hold();
-    else EndRuleHold();
+    // With every edge free and no rule on, no tick runs and no raw input is taken.
+    Timer1.keepRunning(act || edges);
+    if (!act) EndRuleHold();
+    if (!edges) EndEdgesHold();
+    if (act || edges) Hold();
+} catch (...) {
+    app_.HandlerFailed();
+}
+
+bool TrayForm::EdgesMayAct() const {
+    if (sessionEnding_ || exitRequested) return false;
+    const MonitorEdges& edges = app_.edges;
+    for (const EdgeWay& way : edges.ways())
+        if (edges.rule(way) != EdgeRule::Free) return true;
+    return false;
+}
+
+void TrayForm::DisplayChanged() noexcept try {
+    std::vector<Rect> monitors = app_.desktop.monitors();
+    if (monitors != app_.edges.monitors()) app_.edges.setMonitors(std::move(monitors));
+    RulesChanged();
+} catch (...) {
+    app_.HandlerFailed();
+}
+
+void TrayForm::EndEdgesHold() {
+    RawInput.want(false);
+    if (!edgesClip_) return;
+    edgesClip_.reset();
+    app_.clip.release();
+}
+
+void TrayForm::PointerMoved(const PointerMotion& motion) noexcept try {
+    // Only the clip the edges asked for counts a push; under a game's or a lock's nothing crosses.
+    const bool edgesHold = edgesClip_ && !freeKey_ && !app_.clip.foreign();
+    std::optional<Crossing> crossing = app_.edges.moved(motion, edgesHold);
+    Point pointer = motion.pointer;
+    if (crossing) {
+        app_.clip.release();
+        app_.desktop.setCursorPos(crossing->to);
+        edgesClip_ = crossing->clip;
+        if (crossing->clip) app_.clip.apply(*crossing->clip);
+        pointer = app_.desktop.cursorPos();
+    }
+    RawInput.want(edgesHold && edgesClip_ && app_.edges.wantsRawInput(pointer));
 } catch (...) {
     app_.HandlerFailed();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/monitor_edges.h"
 #include "core/platform.h"
 #include "core/pointer_holder.h"
 
@@ -40,6 +41,8 @@ public:
     // The lock on the monitor the pointer was on (its device name), which stands in for the
     // mode's rectangle while it lasts; it ends with the lock.
     std::optional<std::string> MonitorLock;
+    // The mouse's raw motion, wanted while the edges hold the pointer near a way out.
+    RawMouse RawInput;
 
     void FormCreate();
     void StartLoadSettings();
@@ -99,6 +102,12 @@ public:
     const std::string& RuleHolder() const { return ruleExe_; }
     // The unlock button while a rule holds: free until that program next comes to the front.
     void LetRuleGo();
+    // The monitors changed (or were read at start-up): the edges take them at once.
+    void DisplayChanged() noexcept;
+    // Some way between monitors is sticky or blocked and the utility is not ending.
+    bool EdgesMayAct() const;
+    // The mouse moved while raw input was taken: a push across an edge may cross it.
+    void PointerMoved(const PointerMotion& motion) noexcept;
     // A program started by --launch (here or by another Zorvane of this user) runs, or ended.
     void Launched(uint32_t process, RuleHold hold);
     void LaunchEnded(uint32_t process) noexcept;
@@ -131,7 +140,10 @@ private:
     void ShowUnlockButton(const Rect& r, Point pointer);
     void HideUnlockButton();
     bool RulesMayAct() const;
+    // The clip of the edges ends: released when it is ours, raw input off.
+    void EndEdgesHold();
     std::optional<uint8_t> freeKey_;
+    std::optional<Rect> edgesClip_;  // the monitor the edges hold the pointer on; nothing when they do not
     void LoseTarget();
     // Applies the tick's clip unless the system still holds the one applied last, or another
     // program's stricter clip inside it; returns where the pointer is then.

@@ -55,6 +55,8 @@ Point WinDesktop::cursorPos() {
     return Point{p.x, p.y};
 }
 
+void WinDesktop::setCursorPos(Point p) { SetCursorPos(p.x, p.y); }
+
 void WinDesktop::clipCursor(const Rect& r) {
     if (PointerReleasedForGood()) return;
     RECT rc{r.left, r.top, r.right, r.bottom};

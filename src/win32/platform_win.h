@@ -10,6 +10,7 @@ public:
     int32_t primaryWidth() override;
     int32_t primaryHeight() override;
     Point cursorPos() override;
+    void setCursorPos(Point p) override;
     void clipCursor(const Rect& r) override;
     void releaseClip() override;
     std::optional<Rect> currentClip() override;

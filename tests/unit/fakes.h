@@ -71,6 +71,7 @@ public:
     int32_t primaryWidth() override { return primary().width(); }
     int32_t primaryHeight() override { return primary().height(); }
     Point cursorPos() override { return pointer; }
+    void setCursorPos(Point p) override { movePointer(p.x, p.y); }
     void clipCursor(const Rect& r) override {
         if (refusesClip) {
             ++clipCalls;

@@ -12,6 +12,7 @@ const Rect kMonitor{0, 0, 1920, 1080};
 const Rect kPin{400, 300, 401, 301};
 const Rect kRuleRect{200, 150, 1000, 750};
 const Rect kLaunchedRect{50, 60, 850, 660};
+const Rect kEdgeMonitor{1920, 0, 3200, 1024};
 const char* const kLockTip = "User defined [Locked]";
 
 LockInput Holding(std::optional<Rect> r) { return LockInput{LockIs::Holding, r}; }
@@ -29,6 +30,7 @@ struct Given {
     Given& freeMove() { in.freeMove = true; return *this; }
     Given& launched() { in.launched = Launched(); return *this; }
     Given& rule(std::optional<Rect> r = kRuleRect) { in.rule = Rule(r); return *this; }
+    Given& edges() { in.edges = kEdgeMonitor; return *this; }
 };
 
 TEST(HoldDecision, EveryRowOfWhoHolds) {
@@ -82,6 +84,24 @@ TEST(HoldDecision, EveryRowOfWhoHolds) {
          kLockTip, false, false, true},
         {"free move with nothing on: nothing to let out", Given().freeMove(), Holder::Nobody, std::nullopt,
          std::nullopt, kLockTip},
+        // The monitor edges rank last of all, and show neither a button nor a word in the tray.
+        {"the edges alone", Given().edges(), Holder::Edges, kEdgeMonitor, std::nullopt, kLockTip},
+        {"the lock before the edges", Given().lock(Holding(kArea)).edges(), Holder::Lock, kArea, kArea, kLockTip},
+        {"the lock's window dragged: free, the edges wait", Given().lock(Holding(std::nullopt)).edges(),
+         Holder::Lock, std::nullopt, std::nullopt, kLockTip},
+        {"the pin before the edges", Given().pin().edges(), Holder::Pin, kPin, std::nullopt, kLockTip},
+        {"the monitor lock before the edges", Given().monitorLock(Holding(kMonitor)).edges(), Holder::MonitorLock,
+         kMonitor, kMonitor, kLockTip},
+        {"a launched program before the edges", Given().launched().edges(), Holder::Launched, kLaunchedRect,
+         kLaunchedRect, "Sketch.exe [Locked]"},
+        {"a rule before the edges", Given().rule().edges(), Holder::Rule, kRuleRect, kRuleRect,
+         "Quarry.exe [Locked]"},
+        {"a rule's window dragged: the edges wait too", Given().rule(std::nullopt).edges(), Holder::Rule,
+         std::nullopt, std::nullopt, "Quarry.exe [Locked]"},
+        {"the lock waits for its program: the edges hold meanwhile", Given().lock(kWaiting).edges(), Holder::Edges,
+         kEdgeMonitor, std::nullopt, kLockTip},
+        {"free move through the edges", Given().edges().freeMove(), Holder::Edges, kEdgeMonitor, std::nullopt,
+         kLockTip, false, false, true},
     };
     for (Row& r : rows) {
         SCOPED_TRACE(r.name);
