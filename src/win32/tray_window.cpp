@@ -122,11 +122,14 @@ TrayWindow::TrayWindow(App& app) : app_(app) {
             KillTimer(hwnd(), kTimer1);
         }
     };
+    app_.tray.RawInput.onChange = [this](bool on) { TakeRawMouse(on); };
     AddIcon();
 }
 
 TrayWindow::~TrayWindow() {
     app_.tray.Timer1.onChange = nullptr;
+    app_.tray.RawInput.onChange = nullptr;
+    if (app_.tray.RawInput.wanted()) TakeRawMouse(false);
     if (iconAdded_) Shell_NotifyIconW(NIM_DELETE, &icon_);
 }
 
@@ -144,6 +147,42 @@ void TrayWindow::AddIcon() {
     iconAdded_ = iconAdded_ || added;
     icon_.uVersion = NOTIFYICON_VERSION_4;
     Shell_NotifyIconW(NIM_SETVERSION, &icon_);
+}
+
+void TrayWindow::TakeRawMouse(bool on) {
+    RAWINPUTDEVICE mouse{};
+    mouse.usUsagePage = 0x01;  // generic desktop
+    mouse.usUsage = 0x02;      // mouse
+    mouse.dwFlags = on ? RIDEV_INPUTSINK : RIDEV_REMOVE;
+    mouse.hwndTarget = on ? hwnd() : nullptr;
+    RegisterRawInputDevices(&mouse, 1, sizeof mouse);
+}
+
+void TrayWindow::ReadRawMouse(HRAWINPUT input) {
+    RAWINPUT raw{};
+    UINT size = sizeof raw;
+    if (GetRawInputData(input, RID_INPUT, &raw, &size, sizeof(RAWINPUTHEADER)) == static_cast<UINT>(-1)) return;
+    if (raw.header.dwType != RIM_TYPEMOUSE) return;
+    const RAWMOUSE& m = raw.data.mouse;
+    POINT at{};
+    GetCursorPos(&at);
+    PointerMotion motion;
+    motion.pointer = Point{at.x, at.y};
+    motion.nowMs = static_cast<int64_t>(GetTickCount64());
+    if (m.usFlags & MOUSE_MOVE_ABSOLUTE) {
+        // A pen, touch or remote desktop: 0..65535 across the primary monitor, or across every
+        // monitor for a device that says so.
+        const bool all = (m.usFlags & MOUSE_VIRTUAL_DESKTOP) != 0;
+        const int left = all ? GetSystemMetrics(SM_XVIRTUALSCREEN) : 0;
+        const int top = all ? GetSystemMetrics(SM_YVIRTUALSCREEN) : 0;
+        const int width = GetSystemMetrics(all ? SM_CXVIRTUALSCREEN : SM_CXSCREEN);
+        const int height = GetSystemMetrics(all ? SM_CYVIRTUALSCREEN : SM_CYSCREEN);
+        motion.absolute = Point{left + MulDiv(m.lLastX, width - 1, 65535), top + MulDiv(m.lLastY, height - 1, 65535)};
+    } else {
+        motion.dx = m.lLastX;
+        motion.dy = m.lLastY;
+    }
+    app_.tray.PointerMoved(motion);
 }
 
 void TrayWindow::SetTooltip(const std::string& text) {
@@ -290,6 +329,12 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             // A tick posted just before the timer was switched off again is dropped, as the
             // system drops the ticks of a killed timer.
             if (wp == kTimer1 && app_.tray.Timer1.running()) app_.tray.Timer1Timer();
+            return 0;
+        case WM_INPUT:
+            ReadRawMouse(reinterpret_cast<HRAWINPUT>(lp));
+            return Default(msg, wp, lp);  // the system frees the report there
+        case WM_DISPLAYCHANGE:
+            app_.tray.DisplayChanged();
             return 0;
         case WM_MEASUREITEM:
             MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));

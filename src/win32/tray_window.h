@@ -38,6 +38,11 @@ private:
     // What the pipe's thread and the launch watches have handed over.
     void ReadInbox();
 
+    // Takes the mouse's raw motion (also while the pointer is clipped and the window is hidden),
+    // or stops taking it.
+    void TakeRawMouse(bool on);
+    void ReadRawMouse(HRAWINPUT input);
+
     void RunCommand(int id);
     void MeasureItem(MEASUREITEMSTRUCT& m);
     void DrawItem(const DRAWITEMSTRUCT& d);
