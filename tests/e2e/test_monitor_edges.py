@@ -1,0 +1,104 @@
+"""Monitor edges in the real exe on two monitors: the primary (0,0)-(1280,1024) and the second
+(-1024,0)-(0,768) to its left. The pointer is pushed with relative moves, as a mouse pushes it:
+the clip stops the pointer at the edge, the raw motion (WM_INPUT, which Wine delivers with the
+pointer clipped) still reports the push.
+
+The pushes go from the second monitor into the primary: on the test display's X server a relative
+move past the right side of a clip on the left X screen is not stopped at the side but thrown
+back to x 1023 (a fault of the X server's confinement across its screens, seen with the lock's
+own monitor clip too), so a push on that side would never rest on the edge."""
+
+import time
+
+import pytest
+
+import zorvane as z
+from harness import Rect
+
+PRIMARY = Rect(0, 0, 1280, 1024)
+SECOND = Rect(-1024, 0, 0, 768)
+INTO_PRIMARY = "[Options]\nPush=120\n[Edge1]\nFrom=-1024,0,0,768\nTo=0,0,1280,1024\nIs={}\n"
+Y = 400
+
+pytestmark = pytest.mark.layout("dual-left")
+
+
+def start_with_edges(sc, edges: str, hotkeys: dict | None = None):
+    sc.write_ini(edges, sc.settings_dir() / "Edges.ini")
+    if hotkeys:
+        sc.write_ini({"Options": hotkeys}, sc.settings_dir() / "Zorvane.set")
+    sc.mouse_move_win(-500, Y)
+    return z.start(sc)
+
+
+def to_the_edge(sc) -> None:
+    """The pointer to the second monitor's right side, and time for a tick to see it there."""
+    sc.mouse_move_win(SECOND.right - 1, Y)
+    time.sleep(0.4)
+
+
+def push(sc, pixels: int, step: int = 10) -> tuple[int, int]:
+    """Pushes right by `pixels` in steps a mouse would report; where the pointer is then."""
+    args = []
+    for _ in range(pixels // step):
+        args += ["mousemove_relative", "--", step, 0, "sleep", "0.02"]
+    sc.xdotool(*args)
+    z.settle(sc)
+    return sc.mouse_location_win()
+
+
+def test_a_blocked_edge_holds_and_the_way_back_is_free(scenario):
+    sc = scenario
+    start_with_edges(sc, INTO_PRIMARY.format("Blocked"))
+    z.wait_clip(sc, SECOND)
+    to_the_edge(sc)
+    assert push(sc, 400) == (SECOND.right - 1, Y)
+    z.clip_holds(sc, SECOND)
+    # The other way is free: on the primary nothing holds the pointer, and it goes left at will.
+    z.menu(sc, z.LOCK)  # the monitor mode's lock, then unlocked, takes the pointer over
+    z.wait_clip(sc, PRIMARY)
+    z.menu(sc, z.LOCK)
+    z.wait_clip(sc, z.screen_rect(sc))
+    sc.mouse_move_win(600, Y)
+    z.clip_holds(sc, z.screen_rect(sc))
+    assert z.pointer_after_move(sc, -500, Y) == (-500, Y)
+    z.wait_clip(sc, SECOND)
+
+
+def test_a_sticky_edge_holds_a_short_push_and_gives_way_to_a_long_one(scenario):
+    sc = scenario
+    start_with_edges(sc, INTO_PRIMARY.format("Sticky"))
+    z.wait_clip(sc, SECOND)
+    to_the_edge(sc)
+    assert push(sc, 60) == (SECOND.right - 1, Y)
+    time.sleep(0.8)  # a rest starts the push again
+    assert push(sc, 60) == (SECOND.right - 1, Y)
+    z.clip_holds(sc, SECOND)
+    time.sleep(0.8)
+    x, y = push(sc, 200)
+    # Across at the same height; the rest of the push carried it on into the primary.
+    assert y == Y and PRIMARY.left <= x <= PRIMARY.left + 100, (x, y)
+    z.wait_clip(sc, z.screen_rect(sc))
+
+
+def test_a_monitor_kept_off_is_not_entered_and_can_be_left(scenario):
+    sc = scenario
+    start_with_edges(sc, "[Off1]\nMonitor=-1024,0,0,768\n")
+    # On the primary nothing holds the pointer: the second monitor is reached by no way in.
+    z.clip_holds(sc, z.screen_rect(sc)) if sc.mouse_location_win()[0] >= 0 else None
+    sc.mouse_move_win(600, Y)
+    z.wait_clip(sc, PRIMARY)
+    assert z.pointer_after_move(sc, -500, Y)[0] == PRIMARY.left
+
+
+def test_the_free_move_key_lets_the_pointer_through(scenario):
+    sc = scenario
+    start_with_edges(sc, INTO_PRIMARY.format("Blocked"), {"HotKey7": "Ctrl+Alt+F"})
+    z.wait_clip(sc, SECOND)
+    sc.xfocus()
+    sc.xdotool("keydown", "ctrl+alt+f")
+    z.wait_clip(sc, z.screen_rect(sc))
+    assert z.pointer_after_move(sc, 600, Y) == (600, Y)
+    sc.mouse_move_win(-500, Y)
+    sc.xdotool("keyup", "ctrl+alt+f")
+    z.wait_clip(sc, SECOND)
