@@ -47,22 +47,13 @@ def push(sc, pixels: int, step: int = 10) -> tuple[int, int]:
     return sc.mouse_location_win()
 
 
-def test_a_blocked_edge_holds_and_the_way_back_is_free(scenario):
+def test_a_blocked_edge_holds_against_any_push(scenario):
     sc = scenario
     start_with_edges(sc, INTO_PRIMARY.format("Blocked"))
     z.wait_clip(sc, SECOND)
     to_the_edge(sc)
     assert push(sc, 400) == (SECOND.right - 1, Y)
     z.clip_holds(sc, SECOND)
-    # The other way is free: on the primary nothing holds the pointer, and it goes left at will.
-    z.menu(sc, z.LOCK)  # the monitor mode's lock, then unlocked, takes the pointer over
-    z.wait_clip(sc, PRIMARY)
-    z.menu(sc, z.LOCK)
-    z.wait_clip(sc, z.screen_rect(sc))
-    sc.mouse_move_win(600, Y)
-    z.clip_holds(sc, z.screen_rect(sc))
-    assert z.pointer_after_move(sc, -500, Y) == (-500, Y)
-    z.wait_clip(sc, SECOND)
 
 
 def test_a_sticky_edge_holds_a_short_push_and_gives_way_to_a_long_one(scenario):
@@ -79,13 +70,18 @@ def test_a_sticky_edge_holds_a_short_push_and_gives_way_to_a_long_one(scenario):
     # Across at the same height; the rest of the push carried it on into the primary.
     assert y == Y and PRIMARY.left <= x <= PRIMARY.left + 100, (x, y)
     z.wait_clip(sc, z.screen_rect(sc))
+    # The way back is free: nothing holds the pointer on the primary, and it goes left at will,
+    # to be held on the second monitor again.
+    z.clip_holds(sc, z.screen_rect(sc))
+    assert z.pointer_after_move(sc, -500, Y) == (-500, Y)
+    z.wait_clip(sc, SECOND)
 
 
 def test_a_monitor_kept_off_is_not_entered_and_can_be_left(scenario):
     sc = scenario
     start_with_edges(sc, "[Off1]\nMonitor=-1024,0,0,768\n")
-    # On the primary nothing holds the pointer: the second monitor is reached by no way in.
-    z.clip_holds(sc, z.screen_rect(sc)) if sc.mouse_location_win()[0] >= 0 else None
+    # Already on it, the pointer leaves freely; on the primary it is held off it.
+    z.clip_holds(sc, z.screen_rect(sc))
     sc.mouse_move_win(600, Y)
     z.wait_clip(sc, PRIMARY)
     assert z.pointer_after_move(sc, -500, Y)[0] == PRIMARY.left
