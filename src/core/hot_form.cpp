@@ -40,7 +40,9 @@ HotForm::HotForm(App& app) noexcept
                  {app.hotkeys, 4},
                  {app.hotkeys, 5},
                  {app.hotkeys, 6},
-                 {app.hotkeys, 7}}},
+                 {app.hotkeys, 7},
+                 {app.hotkeys, 8},
+                 {app.hotkeys, 9}}},
       app_(app) {
     fisHotKey[0].OnHotKey = [this] { fisHotKey1HotKey(); };
     fisHotKey[1].OnHotKey = [this] { fisHotKey2HotKey(); };
@@ -49,6 +51,8 @@ HotForm::HotForm(App& app) noexcept
     fisHotKey[4].OnHotKey = [this] { fisHotKey5HotKey(); };
     fisHotKey[5].OnHotKey = [this] { fisHotKey6HotKey(); };
     fisHotKey[6].OnHotKey = [this] { fisHotKey7HotKey(); };
+    fisHotKey[7].OnHotKey = [this] { fisHotKey8HotKey(); };
+    fisHotKey[8].OnHotKey = [this] { fisHotKey9HotKey(); };
 }
 
 void HotForm::FormActivate() noexcept try {
@@ -269,5 +273,9 @@ void HotForm::fisHotKey6HotKey() {
 void HotForm::fisHotKey7HotKey() {
     app_.tray.StartFreeMove(static_cast<uint8_t>(fisHotKey[6].Key() & 0xFF));
 }
+
+void HotForm::fisHotKey8HotKey() { app_.tray.PointerToMonitor(+1); }
+
+void HotForm::fisHotKey9HotKey() { app_.tray.PointerToMonitor(-1); }
 
 }  // namespace zorvane

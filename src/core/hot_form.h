@@ -38,9 +38,9 @@ private:
     bool registered_ = false;
 };
 
-// Slots 1 to 5 are the original five; 6 and 7 came later and stay unused (and unwritten) until
+// Slots 1 to 5 are the original five; 6 to 9 came later and stay unused (and unwritten) until
 // the user gives them a combination.
-inline constexpr int kHotkeySlotCount = 7;
+inline constexpr int kHotkeySlotCount = 9;
 inline constexpr int kOriginalSlotCount = 5;
 
 // The rows of the Shortcuts window, top to bottom: slot 2 sits in the fourth row. The printed
@@ -58,6 +58,8 @@ inline constexpr HotkeyRow kHotkeyRows[] = {
     {5, "Lock/Unlock Cursor to Current Position ", " : Lock/Unlock Cursor to Current Position  "},
     {6, "Lock Cursor to Current Monitor", " : Lock Cursor to Current Monitor "},
     {7, "Move freely while held", " : Move freely while held "},
+    {8, "Pointer to next monitor", " : Pointer to next monitor "},
+    {9, "Pointer to previous monitor", " : Pointer to previous monitor "},
 };
 
 inline constexpr int kSheetFontPoints = 12;
@@ -95,6 +97,8 @@ public:
     void fisHotKey5HotKey();  // pin the pointer, or free it
     void fisHotKey6HotKey();  // hold the pointer on the monitor it is on, or free it
     void fisHotKey7HotKey();  // let the pointer out of any lock while the key is held
+    void fisHotKey8HotKey();  // the pointer (and a lock on a monitor) to the next monitor
+    void fisHotKey9HotKey();  // ... to the previous one
 
     // The system reported the combination of a slot.
     void HotKeyMessage(int slot) noexcept;

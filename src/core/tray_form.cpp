@@ -1,5 +1,6 @@
 #include "core/tray_form.h"
 
+#include <string>
 #include <vector>
 
 #include "core/app.h"
@@ -518,6 +519,34 @@ void TrayForm::EndEdgesHold() {
     if (!edgesClip_) return;
     edgesClip_.reset();
     app_.clip.release();
+}
+
+std::optional<Rect> TrayForm::LockedMonitor() {
+    if (!LockKurzor) return std::nullopt;
+    if (MonitorLock) return app_.desktop.monitorBounds(*MonitorLock);
+    std::optional<int> mode = app_.main.CurrentMode();
+    if (mode == 1 || mode == 2) return app_.MonitorRect(*mode - 1);
+    return std::nullopt;
+}
+
+void TrayForm::PointerToMonitor(int step) {
+    std::optional<MonitorJump> jump =
+        JumpToMonitor(app_.desktop.monitors(), app_.desktop.cursorPos(), step, LockedMonitor());
+    if (!jump) return;
+    EndFreeMove();
+    app_.edges.forgetPush();
+    if (jump->lock) {
+        // The lock follows as the monitor lock on the new monitor, whichever way it held before;
+        // the mode boxes stay as the user chose them.
+        MonitorLock = app_.desktop.monitorDeviceAt(jump->to);
+        LockKurzor = true;
+        Timer1.setEnabled(true);
+        app_.ui.hide(WindowId::Close);
+        setTooltip("Monitor " + std::to_string(jump->monitor + 1) + " [Locked]");
+    }
+    app_.clip.release();
+    app_.desktop.setCursorPos(jump->to);
+    Hold();
 }
 
 void TrayForm::PointerMoved(const PointerMotion& motion) noexcept try {

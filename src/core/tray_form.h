@@ -106,6 +106,9 @@ public:
     void DisplayChanged() noexcept;
     // Some way between monitors is sticky or blocked and the utility is not ending.
     bool EdgesMayAct() const;
+    // "Pointer to next monitor" (+1) or "previous" (-1): the pointer jumps to the same relative
+    // point of that monitor, through any edge; a lock on a monitor moves with it.
+    void PointerToMonitor(int step);
     // The mouse moved while raw input was taken: a push across an edge may cross it.
     void PointerMoved(const PointerMotion& motion) noexcept;
     // A program started by --launch (here or by another Zorvane of this user) runs, or ended.
@@ -140,6 +143,8 @@ private:
     void ShowUnlockButton(const Rect& r, Point pointer);
     void HideUnlockButton();
     bool RulesMayAct() const;
+    // The monitor the lock holds now (a monitor mode or the monitor lock); nothing otherwise.
+    std::optional<Rect> LockedMonitor();
     // The clip of the edges ends: released when it is ours, raw input off.
     void EndEdgesHold();
     std::optional<uint8_t> freeKey_;

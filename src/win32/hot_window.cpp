@@ -9,12 +9,12 @@
 namespace zorvane::win {
 namespace {
 
-// The two rows of the later slots come below the five, in the same spacing; the window grows by
+// The four rows of the later slots come below the five, in the same spacing; the window grows by
 // them and the buttons move down with its bottom edge.
-constexpr int kRowSpacing = 40, kAddedHeight = 2 * kRowSpacing;
+constexpr int kRowSpacing = 40, kAddedHeight = 4 * kRowSpacing;
 constexpr int kClientWidth = 466, kClientHeight = 312 + kAddedHeight;
 constexpr int kHeaderHeight = 41;
-constexpr int kRowTops[] = {52, 92, 132, 172, 212, 252, 292};
+constexpr int kRowTops[] = {52, 92, 132, 172, 212, 252, 292, 332, 372};
 constexpr int kLabelRight = 215, kEntryLeft = 227, kEntryWidth = 210, kEntryHeight = 19;
 
 // No control may be IDOK or IDCANCEL: Enter and Esc must not close the window.
@@ -51,7 +51,7 @@ void HotWindow::Layout() {
 
     CentreOnPrimaryScreen(hwnd(), px(kClientWidth), px(kClientHeight));
 
-    // Created in row order, which is the Tab order: slots 1, 3, 4, 2, 5, 6, 7. The row labels are
+    // Created in row order, which is the Tab order: slots 1, 3, 4, 2, 5, 6, 7, 8, 9. The row labels are
     // painted with the window.
     for (std::size_t row = 0; row < std::size(kHotkeyRows); ++row) {
         const HotkeyRow& r = kHotkeyRows[row];

@@ -209,5 +209,80 @@ TEST(EdgesHold, ADisplayChangeCountsAtOnceAndExitLeavesThePointerFree) {
     EXPECT_FALSE(r.tray.Timer1.running());
 }
 
+// Slots 8 and 9, given Ctrl+Alt+N and Ctrl+Alt+B: the pointer to the next or previous monitor.
+struct JumpRig : Rig {
+    static constexpr TShortCut kNext = kCtrlAltKeys | 'N', kPrevious = kCtrlAltKeys | 'B';
+    const Rect third{-1280, 0, 0, 1024};
+    JumpRig() {
+        h.desktop.monitorList = {kPrimary, kSecond, third};
+        h.writeHotkeys("[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey6=Ctrl+Alt+M\r\nHotKey8=Ctrl+Alt+N\r\n"
+                       "HotKey9=Ctrl+Alt+B\r\n");
+    }
+    void jump(TShortCut key) { ASSERT_TRUE(h.hotkeys.press(key)); }
+};
+
+TEST(EdgesHold, TheNextAndPreviousMonitorKeysWrapRoundAndGoThroughAnyEdge) {
+    JumpRig r;
+    r.start(kBlockedIntoSecond);
+    r.h.desktop.pointer = {960, 540};
+    r.h.tick();
+    ASSERT_EQ(r.h.desktop.clip, kPrimary);
+    r.jump(JumpRig::kNext);  // through the blocked edge, to the same relative point
+    EXPECT_EQ(r.h.desktop.pointer, (Point{2560, 512}));
+    EXPECT_FALSE(r.h.desktop.clip);
+    r.jump(JumpRig::kNext);
+    EXPECT_EQ(r.h.desktop.pointer, (Point{-640, 512}));
+    r.jump(JumpRig::kNext);  // round to the first, held there again
+    EXPECT_EQ(r.h.desktop.pointer, (Point{960, 540}));
+    EXPECT_EQ(r.h.desktop.clip, kPrimary);
+    r.jump(JumpRig::kPrevious);
+    EXPECT_EQ(r.h.desktop.pointer, (Point{-640, 512}));
+    // Nothing locked: the tray says nothing new.
+    EXPECT_EQ(r.h.ui.trayTooltip.find("[Locked]"), std::string::npos);
+}
+
+TEST(EdgesHold, ALockOnAMonitorMovesWithTheJump) {
+    for (bool monitorMode : {false, true}) {
+        SCOPED_TRACE(monitorMode ? "the Monitor 1 mode" : "the monitor-under-the-pointer key");
+        JumpRig r;
+        r.start("");
+        r.h.desktop.pointer = {960, 540};
+        if (monitorMode) {
+            r.h.chooseMode(1);
+            r.tray.LockKurzorClick();
+        } else {
+            r.jump(kCtrlAltKeys | 'M');
+        }
+        r.h.tick();
+        ASSERT_EQ(r.h.desktop.clip, kPrimary);
+        r.jump(JumpRig::kNext);
+        EXPECT_EQ(r.h.desktop.pointer, (Point{2560, 512}));
+        EXPECT_EQ(r.h.desktop.clip, kSecond);
+        EXPECT_EQ(r.h.ui.trayTooltip, "Monitor 2 [Locked]");
+        r.h.tick();
+        EXPECT_EQ(r.h.desktop.clip, kSecond);
+        r.jump(JumpRig::kPrevious);
+        EXPECT_EQ(r.h.desktop.clip, kPrimary);
+        EXPECT_EQ(r.h.ui.trayTooltip, "Monitor 1 [Locked]");
+        // The lock's own key still ends it.
+        r.jump(kCtrlAltKeys | 'I');
+        r.h.tick();
+        EXPECT_FALSE(r.h.desktop.clip);
+    }
+}
+
+TEST(EdgesHold, ALockOnAnAreaStaysWhereItIsAndHoldsThePointerBack) {
+    JumpRig r;
+    r.start("");
+    r.h.desktop.pointer = {400, 300};
+    r.h.chooseMode(0);
+    r.h.app.state.LockArea = Rect{100, 100, 700, 600};
+    r.tray.LockKurzorClick();
+    r.h.tick();
+    r.jump(JumpRig::kNext);
+    EXPECT_EQ(r.h.desktop.clip, (Rect{100, 100, 700, 600}));
+    EXPECT_TRUE((Rect{100, 100, 700, 600}).contains(r.h.desktop.pointer.x, r.h.desktop.pointer.y));
+}
+
 }  // namespace
 }  // namespace zorvane::testing

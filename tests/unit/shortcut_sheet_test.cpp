@@ -89,7 +89,8 @@ TEST_F(ShortcutSheetTest, LaterSlotsGetTheirLinesOnceOneIsUsed) {
     printFromWindow();
     std::vector<std::string> want = kDefaultSheet;
     want.insert(want.end() - 2, {" ", "  None : Lock Cursor to Current Monitor ", " ",
-                                 "  Ctrl+Alt+F : Move freely while held "});
+                                 "  Ctrl+Alt+F : Move freely while held ", " ", "  None : Pointer to next monitor ",
+                                 " ", "  None : Pointer to previous monitor "});
     EXPECT_EQ(hot.Memo1, want);
     EXPECT_EQ(h.printer.texts(), want);
 }
