@@ -178,17 +178,18 @@ def test_pin_and_lock_keys_set_in_the_shortcuts_window(scenario):
 def test_shortcuts_window_keyboard_and_cancel(scenario):
     z.start(scenario)
     z.open_shortcuts(scenario)
-    # The five rows where they always were, 40 pixels apart, and the two later slots' rows below.
-    tops = [z.hotkey_entry(scenario, slot).rect.top for slot in (1, 3, 4, 2, 5, 6, 7)]
-    assert [t - tops[0] for t in tops] == [0, 40, 80, 120, 160, 200, 240]
-    # Tab walks the entry controls top to bottom, slots 1, 3, 4, 2, 5, 6, 7, and never the buttons.
+    # The five rows where they always were, 40 pixels apart, and the later slots' rows below.
+    tops = [z.hotkey_entry(scenario, slot).rect.top for slot in (1, 3, 4, 2, 5, 6, 7, 8, 9)]
+    assert [t - tops[0] for t in tops] == [0, 40, 80, 120, 160, 200, 240, 280, 320]
+    # Tab walks the entry controls top to bottom, slots 1, 3, 4, 2, 5, 6, 7, 8, 9, and never the
+    # buttons.
     z.click_win(scenario, z.hotkey_entry(scenario, 1).rect)
     order = [z.focused_id(scenario)]
-    for _ in range(7):
+    for _ in range(9):
         scenario.key("Tab")
         order.append(harness._poll(lambda: z.focused_id(scenario), 5, 0.05, "the focus to move",
                                    until=lambda focus: focus != order[-1]))
-    assert order == [z.HOTKEY_ENTRY_ID + s for s in (1, 3, 4, 2, 5, 6, 7, 1)]
+    assert order == [z.HOTKEY_ENTRY_ID + s for s in (1, 3, 4, 2, 5, 6, 7, 8, 9, 1)]
 
     # Neither Enter nor Esc closes it; an edit left by "Cancel" is gone on the next opening.
     z.type_hotkey(scenario, 1, "ctrl+alt+k")

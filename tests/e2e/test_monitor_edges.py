@@ -98,3 +98,23 @@ def test_the_free_move_key_lets_the_pointer_through(scenario):
     sc.mouse_move_win(-500, Y)
     sc.xdotool("keyup", "ctrl+alt+f")
     z.wait_clip(sc, SECOND)
+
+
+def test_the_next_monitor_key_jumps_through_a_blocked_edge_and_takes_the_lock_along(scenario):
+    sc = scenario
+    start_with_edges(sc, INTO_PRIMARY.format("Blocked"),
+                     {"HotKey6": "Ctrl+Alt+M", "HotKey8": "Ctrl+Alt+N", "HotKey9": "Ctrl+Alt+B"})
+    z.wait_clip(sc, SECOND)
+    sc.mouse_move_win(-512, 384)  # the middle of the second monitor
+    sc.xfocus()
+    sc.key("ctrl+alt+n")  # the next monitor in enumeration order wraps round to the primary
+    z.wait_clip(sc, z.screen_rect(sc))
+    assert sc.mouse_location_win() == (640, 512)
+    sc.key("ctrl+alt+b")
+    z.wait_clip(sc, SECOND)
+    assert sc.mouse_location_win() == (-512, 384)
+    # The monitor lock moves along, and the tray says where it went.
+    sc.key("ctrl+alt+m")
+    sc.key("ctrl+alt+n")
+    z.wait_clip(sc, PRIMARY)
+    assert z.tray_tooltip(sc, "Monitor 1 [Locked]") == "Monitor 1 [Locked]"
