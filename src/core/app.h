@@ -10,6 +10,7 @@
 #include "core/command_line.h"
 #include "core/detail_form.h"
 #include "core/edge_settings.h"
+#include "core/edges_form.h"
 #include "core/filesystem.h"
 #include "core/geometry.h"
 #include "core/grab_form.h"
@@ -167,6 +168,7 @@ public:
     DetailForm detail{*this};
     OurAppsForm ourApps{*this};
     ProgramsForm programs{*this};
+    EdgesForm edgesForm{*this};
 
     // Creates every window in order and runs their creation handlers.
     void CreateWindows() noexcept;

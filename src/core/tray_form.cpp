@@ -142,6 +142,7 @@ void TrayForm::ctiClick() noexcept try {
 
 void TrayForm::popupAPopup() noexcept try {
     OurApps1Visible = app_.fs.exists(app_.CatalogueFilePath());
+    Edges1Visible = app_.edgesForm.Available();
     LockKurzorShortCut = app_.hot.RegisteredText(1);
     SelectareaLock1ShortCut = app_.hot.RegisteredText(2);
 } catch (...) {
@@ -240,6 +241,12 @@ void TrayForm::OurApps1Click() noexcept try {
 
 void TrayForm::Programs1Click() noexcept try {
     app_.programs.Show();
+} catch (...) {
+    app_.HandlerFailed();
+}
+
+void TrayForm::Edges1Click() noexcept try {
+    app_.edgesForm.Show();
 } catch (...) {
     app_.HandlerFailed();
 }

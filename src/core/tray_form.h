@@ -29,6 +29,7 @@ public:
     bool AutoRun = false;      // "Auto Lock cursor on Start application"
     bool loadAtStartUp = false;
     bool OurApps1Visible = false;
+    bool Edges1Visible = false;  // "Monitor edges": two or more monitors
     // The registered shortcuts of slots 1 and 2, shown at the right of their items.
     std::string LockKurzorShortCut, SelectareaLock1ShortCut;
     std::string tooltip;
@@ -70,6 +71,7 @@ public:
     void Shortcuts1Click() noexcept;
     void OurApps1Click() noexcept;
     void Programs1Click() noexcept;
+    void Edges1Click() noexcept;
 
     void LockKurzorClick() noexcept;
     void Setcursorarea1Click() noexcept;

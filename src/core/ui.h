@@ -21,6 +21,7 @@ enum class WindowId {
     OurApps,       // catalogue
     Trans,         // overlay
     Programs,      // the programs held by themselves
+    Edges,         // monitor edges; made when first shown
 };
 inline constexpr WindowId kCreationOrder[] = {
     WindowId::StartForm, WindowId::Main,  WindowId::Grab,     WindowId::Hot,
