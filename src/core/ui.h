@@ -21,12 +21,13 @@ enum class WindowId {
     OurApps,       // catalogue
     Trans,         // overlay
     Programs,      // the programs held by themselves
-    Edges,         // monitor edges; made when first shown
+    Edges,         // monitor edges
 };
 inline constexpr WindowId kCreationOrder[] = {
     WindowId::StartForm, WindowId::Main,  WindowId::Grab,     WindowId::Hot,
     WindowId::SelectWindow, WindowId::About, WindowId::Detail, WindowId::Close,
     WindowId::RisiOkno,  WindowId::OurApps, WindowId::Trans,   WindowId::Programs,
+    WindowId::Edges,
 };
 
 // Modal results as the dialogs report them.

@@ -35,6 +35,7 @@ enum Command : int {
     kN1,
     kClose1,
     kPrograms1,
+    kEdges1,
 };
 
 // The menu skin.
@@ -56,6 +57,7 @@ constexpr MenuEntry kMenu[] = {
     {kLockKurzor, L"Lock / Unlock cursor "},
     {kSetcursorarea1, L"Settings"},
     {kPrograms1, L"Programs"},
+    {kEdges1, L"Monitor edges"},
     {kShortcuts1, L"Shortcuts"},
     {kSelectArea, L"Mark Selected area"},
     {kxBlur, L"Blur Unselected area"},
@@ -197,6 +199,7 @@ void TrayWindow::ShowMenu() {
     UniqueMenu menu(CreatePopupMenu());
     for (const auto& e : kMenu) {
         if (e.id == kOurApps1 && !t.OurApps1Visible) continue;
+        if (e.id == kEdges1 && !t.Edges1Visible) continue;
         UINT flags = MF_OWNERDRAW | (e.caption ? MF_STRING : MF_SEPARATOR);
         bool checked = (e.id == kLockKurzor && t.LockKurzor) || (e.id == kSelectArea && t.SelectArea) ||
                        (e.id == kxBlur && t.xBlur) || (e.id == kAutoRun && t.AutoRun) ||
@@ -234,6 +237,7 @@ void TrayWindow::RunCommand(int id) {
         case kShortcuts1: t.Shortcuts1Click(); break;
         case kOurApps1: t.OurApps1Click(); break;
         case kPrograms1: t.Programs1Click(); break;
+        case kEdges1: t.Edges1Click(); break;
         case kClose1: t.Close1Click(); break;
         default: break;  // windows of later features
     }

@@ -61,6 +61,7 @@ void WinUi::construct(WindowId w) {
         case WindowId::OurApps: ourApps_ = std::make_unique<OurAppsWindow>(*app_, tray); break;
         case WindowId::Trans: trans_ = std::make_unique<OverlayWindow>(*app_); break;
         case WindowId::Programs: programs_ = std::make_unique<ProgramsWindow>(*app_, tray); break;
+        case WindowId::Edges: edges_ = std::make_unique<EdgesWindow>(*app_, tray); break;
         default: break;
     }
 }
@@ -79,6 +80,7 @@ HWND WinUi::hwndOf(WindowId w) const {
         case WindowId::OurApps: return ourApps_ ? ourApps_->hwnd() : nullptr;
         case WindowId::Trans: return trans_ ? trans_->hwnd() : nullptr;
         case WindowId::Programs: return programs_ ? programs_->hwnd() : nullptr;
+        case WindowId::Edges: return edges_ ? edges_->hwnd() : nullptr;
         default: return nullptr;
     }
 }
@@ -104,6 +106,10 @@ void WinUi::show(WindowId w) {
     }
     if (w == WindowId::Programs && programs_) {
         programs_->Show();
+        return;
+    }
+    if (w == WindowId::Edges && edges_) {
+        edges_->Show();
         return;
     }
     if (w == WindowId::Trans && trans_) trans_->Update();
@@ -156,6 +162,7 @@ void WinUi::refresh(WindowId w) {
     if (w == WindowId::About && about_) about_->Refresh();
     if (w == WindowId::OurApps && ourApps_) ourApps_->Refresh();
     if (w == WindowId::Programs && programs_) programs_->Refresh();
+    if (w == WindowId::Edges && edges_) edges_->Refresh();
 }
 
 int WinUi::showModal(WindowId w) {

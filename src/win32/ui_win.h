@@ -6,6 +6,7 @@
 #include "about_window.h"
 #include "core/app.h"
 #include "detail_window.h"
+#include "edges_window.h"
 #include "grab_window.h"
 #include "hot_window.h"
 #include "main_dialog.h"
@@ -51,6 +52,7 @@ public:
     // window while it is the active one, otherwise the lock-area dialog.
     HWND dialog() const {
         if (programs_ && GetActiveWindow() == programs_->hwnd()) return programs_->hwnd();
+        if (edges_ && GetActiveWindow() == edges_->hwnd()) return edges_->hwnd();
         return main_ ? main_->hwnd() : nullptr;
     }
 
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<OurAppsWindow> ourApps_;
     std::unique_ptr<OverlayWindow> trans_;
     std::unique_ptr<ProgramsWindow> programs_;
+    std::unique_ptr<EdgesWindow> edges_;
 };
 
 }  // namespace zorvane::win

@@ -282,7 +282,8 @@ void UseCommonControls() {
     static const bool loaded = [] {
         auto init = Comctl32().InitCommonControlsEx;
         INITCOMMONCONTROLSEX icc{sizeof icc,
-                                 ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS | ICC_LISTVIEW_CLASSES};
+                                 ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS | ICC_LISTVIEW_CLASSES |
+                                     ICC_UPDOWN_CLASS};
         return init && init(&icc);
     }();
     (void)loaded;
