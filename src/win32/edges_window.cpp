@@ -20,7 +20,7 @@ constexpr int kClientWidth = 520, kClientHeight = 470;
 constexpr int kMargin = 10;
 constexpr int kMapHeight = 170;
 constexpr int kListTop = kMargin + kMapHeight + 10, kListHeight = 130;
-constexpr int kChecksTop = kListTop + kListHeight + 10, kCheckHeight = 22, kChecksPerRow = 3;
+constexpr int kChecksTop = kListTop + kListHeight + 10, kCheckHeight = 22, kChecksPerRow = 2;
 constexpr int kPushTop = kClientHeight - 40;
 constexpr int kEdgeReach = 12;  // client pixels: how near a drawn edge a click picks it
 constexpr COLORREF kListBackground = RGB(64, 64, 64);
@@ -94,6 +94,7 @@ EdgesWindow::EdgesWindow(App& app, HWND owner) : app_(app) {
 void EdgesWindow::MakeChecks() {
     for (HWND c : offChecks_) DestroyWindow(c);
     offChecks_.clear();
+    lastFocus_ = nullptr;
     for (std::size_t m = 0; m < app_.edgesForm.Monitors().size(); ++m) {
         std::wstring text = Widen("Keep the pointer off Monitor " + std::to_string(m + 1));
         HWND check = CreateGlyphCheck(hwnd(), kFirstOff + static_cast<int>(m), text.c_str(), RECT{}, false);
@@ -297,6 +298,15 @@ LRESULT EdgesWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             Refresh();
             return 0;
         }
+        case WM_ACTIVATE:
+            // The control that had the keyboard gets it back when the window is active again.
+            if (LOWORD(wp) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(hwnd(), focus)) lastFocus_ = focus;
+            } else if (!HIWORD(wp)) {
+                SetFocus(lastFocus_ ? lastFocus_ : list_);
+            }
+            return 0;
         case WM_CLOSE:
             ShowWindow(hwnd(), SW_HIDE);
             return 0;

@@ -50,6 +50,7 @@ private:
     UniqueBrush panelBrush_, listBrush_;
     HWND list_ = nullptr, pushLabel_ = nullptr, push_ = nullptr, spin_ = nullptr;
     std::vector<HWND> offChecks_;
+    HWND lastFocus_ = nullptr;
     bool refreshing_ = false;
 };
 

@@ -12,6 +12,7 @@ import time
 
 import pytest
 
+import harness
 import zorvane as z
 from harness import Rect
 
@@ -118,3 +119,66 @@ def test_the_next_monitor_key_jumps_through_a_blocked_edge_and_takes_the_lock_al
     sc.key("ctrl+alt+n")
     z.wait_clip(sc, PRIMARY)
     assert z.tray_tooltip(sc, "Monitor 1 [Locked]") == "Monitor 1 [Locked]"
+
+
+# With two monitors "Monitor edges" follows "Programs": every later item is one further down.
+EDGES_ITEM = (4, 0)
+EXIT_ON_TWO = (13, 1)
+
+
+def open_edges_window(sc):
+    z.menu(sc, EDGES_ITEM)
+    return sc.wait_window("ZorvaneEdges", "Zorvane - Monitor edges")
+
+
+def wait_edges_file(sc, text: str) -> None:
+    """Edges.ini once it holds `text` (lines ended by a bare newline here)."""
+    path = sc.settings_dir() / "Edges.ini"
+    harness._poll(lambda: path.read_text() if path.exists() else "", 5, 0.1, f"Edges.ini with {text!r}",
+                  until=lambda t: text in t)
+
+
+def test_the_window_by_keyboard_and_mouse_and_the_file_read_back(scenario):
+    sc = scenario
+    proc = z.start(sc)
+    sc.mouse_move_win(600, Y)
+    win = open_edges_window(sc)
+    z.wait_front(sc, "ZorvaneEdges")
+    sc.xfocus("^Zorvane - Monitor edges$")  # no window manager gives it the X focus
+    # The list has the keyboard, its first row selected: the primary into the second monitor.
+    sc.key("space")
+    wait_edges_file(sc, "From=0,0,1280,1024\nTo=-1024,0,0,768\nIs=Sticky")
+    z.wait_clip(sc, PRIMARY)  # held at once
+    # Down to the other direction, twice round to Blocked.
+    sc.key("Down")
+    sc.key("space")
+    sc.key("space")
+    wait_edges_file(sc, "From=-1024,0,0,768\nTo=0,0,1280,1024\nIs=Blocked")
+
+    # A click near the drawn edge, on the primary's side, cycles the way out of the primary:
+    # Sticky to Blocked. The map: desktop -1024..1280 x 0..1024 scaled into 500 x 170 client
+    # pixels from (10, 10), centred across: 1/6 of a pixel per pixel, the edge at x 69 + 170.
+    lst = next(c for c in sc.children(win.hwnd) if c.cls == "SysListView32")
+    client_left, client_top = lst.rect.left - 10, lst.rect.top - 190
+    scale = 170 / 1024
+    edge_x = client_left + 69 + round(1024 * scale)
+    sc.click(*sc.win_to_x(edge_x + 4, client_top + 10 + round(Y * scale)))
+    wait_edges_file(sc, "From=0,0,1280,1024\nTo=-1024,0,0,768\nIs=Blocked")
+
+    # Read back after a restart: both ways blocked hold the pointer on the primary at once.
+    z.menu(sc, EXIT_ON_TWO)
+    assert proc.wait(20) == 0
+    sc.mouse_move_win(600, Y)
+    sc.start_zorvane()
+    z.wait_ready(sc)
+    z.wait_clip(sc, PRIMARY)
+
+
+@pytest.mark.layout("single")
+def test_the_menu_item_is_absent_on_one_monitor(scenario):
+    sc = scenario
+    z.start(sc)
+    z.menu(sc, EDGES_ITEM)  # one monitor: that place is "Shortcuts"
+    sc.wait_window("TFHOT")
+    z.settle(sc)
+    assert sc.find("ZorvaneEdges") == []
