@@ -517,6 +517,7 @@ void TrayForm::DisplayChanged() noexcept try {
     std::vector<Rect> monitors = app_.desktop.monitors();
     if (monitors != app_.edges.monitors()) app_.edges.setMonitors(std::move(monitors));
     RulesChanged();
+    if (app_.ui.isVisible(WindowId::Edges)) app_.ui.refresh(WindowId::Edges);  // its drawing and rows
 } catch (...) {
     app_.HandlerFailed();
 }
