@@ -146,8 +146,22 @@ def programs() -> None:
         save(sc, "programs.png", around(win.rect, 1))
 
 
+def edges() -> None:
+    # Two monitors, the second left of the primary: its way in sticky, the way back blocked.
+    edges_file = {"Options": {"Push": 150},
+                  "Edge1": {"From": "0,0,1280,1024", "To": "-1024,0,0,768", "Is": "Sticky"},
+                  "Edge2": {"From": "-1024,0,0,768", "To": "0,0,1280,1024", "Is": "Blocked"}}
+    with scene("edges", apps=False, layout="dual-left", files={"Edges.ini": edges_file}) as sc:
+        sc.mouse_move_win(100, 900)
+        z.menu(sc, z.MONITOR_EDGES)
+        win = sc.wait_window("ZorvaneEdges", "Zorvane - Monitor edges")
+        sc.mouse_move_win(win.rect.right + 40, win.rect.top)
+        z.settle(sc)
+        save(sc, "monitor-edges.png", around(win.rect, 1))
+
+
 SHOTS = {"menu": tray_menu, "dialog": lock_area_dialog, "picker": picker, "grab": grab, "blur": blur,
-         "shortcuts": shortcuts, "programs": programs}
+         "shortcuts": shortcuts, "programs": programs, "edges": edges}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or SHOTS:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the real Zorvane.exe under Wine into docs/screenshots/ (a rerun
-# refreshes them). Names picture only some: menu, dialog, picker, grab, blur, shortcuts, programs.
+# refreshes them). Names picture only some: menu, dialog, picker, grab, blur, shortcuts, programs,
+# edges.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

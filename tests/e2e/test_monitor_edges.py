@@ -121,13 +121,10 @@ def test_the_next_monitor_key_jumps_through_a_blocked_edge_and_takes_the_lock_al
     assert z.tray_tooltip(sc, "Monitor 1 [Locked]") == "Monitor 1 [Locked]"
 
 
-# With two monitors "Monitor edges" follows "Programs": every later item is one further down.
-EDGES_ITEM = (4, 0)
-EXIT_ON_TWO = (13, 1)
 
 
 def open_edges_window(sc):
-    z.menu(sc, EDGES_ITEM)
+    z.menu(sc, z.MONITOR_EDGES)
     return sc.wait_window("ZorvaneEdges", "Zorvane - Monitor edges")
 
 
@@ -166,7 +163,7 @@ def test_the_window_by_keyboard_and_mouse_and_the_file_read_back(scenario):
     wait_edges_file(sc, "From=0,0,1280,1024\nTo=-1024,0,0,768\nIs=Blocked")
 
     # Read back after a restart: both ways blocked hold the pointer on the primary at once.
-    z.menu(sc, EXIT_ON_TWO)
+    z.menu(sc, z.on_the_menu(sc, z.EXIT))
     assert proc.wait(20) == 0
     sc.mouse_move_win(600, Y)
     sc.start_zorvane()
@@ -178,7 +175,7 @@ def test_the_window_by_keyboard_and_mouse_and_the_file_read_back(scenario):
 def test_the_menu_item_is_absent_on_one_monitor(scenario):
     sc = scenario
     z.start(sc)
-    z.menu(sc, EDGES_ITEM)  # one monitor: that place is "Shortcuts"
+    z.menu(sc, z.MONITOR_EDGES)  # one monitor: that place is "Shortcuts"
     sc.wait_window("TFHOT")
     z.settle(sc)
     assert sc.find("ZorvaneEdges") == []

@@ -26,6 +26,17 @@ EXIT = (12, 1)
 # While the catalogue file exists "Apps by Quesmyr" shows, and the items below it move down.
 APPS = (11, 0)
 EXIT_WITH_APPS = (13, 1)
+# With two or more monitors "Monitor edges" shows after "Programs", and the items below it move
+# down by one.
+MONITOR_EDGES = (4, 0)
+
+
+def on_the_menu(sc: Scenario, item: tuple[int, int]) -> tuple[int, int]:
+    """Where `item` (as placed above, for one monitor) is on this display's menu."""
+    index, separators = item
+    if index >= MONITOR_EDGES[0] and len(sc.monitors()) >= 2:
+        index += 1
+    return index, separators
 
 NO_CATALOGUE = "https://localhost:9/oapps/oapps.dat"
 
@@ -338,7 +349,7 @@ HOTKEYF_SHIFT, HOTKEYF_CONTROL, HOTKEYF_ALT = 1, 2, 4
 
 def open_shortcuts(sc: Scenario):
     """"Shortcuts" from the tray menu; returns the window once it shows."""
-    menu(sc, SHORTCUTS)
+    menu(sc, on_the_menu(sc, SHORTCUTS))
     return sc.wait_window("TFHOT")
 
 
