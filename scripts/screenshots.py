@@ -157,7 +157,8 @@ def edges() -> None:
         win = sc.wait_window("ZorvaneEdges", "Zorvane - Monitor edges")
         sc.mouse_move_win(win.rect.right + 40, win.rect.top)
         z.settle(sc)
-        save(sc, "monitor-edges.png", around(win.rect, 1))
+        r, dx = around(win.rect, 1), sc.layout.x_offset  # the picture is in X coordinates
+        save(sc, "monitor-edges.png", Rect(r.left + dx, r.top, r.right + dx, r.bottom))
 
 
 SHOTS = {"menu": tray_menu, "dialog": lock_area_dialog, "picker": picker, "grab": grab, "blur": blur,

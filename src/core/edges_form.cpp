@@ -60,27 +60,25 @@ void EdgesForm::SetRule(std::size_t row, EdgeRule rule) noexcept try {
     std::vector<EdgeRow> rows = Rows();
     if (row >= rows.size()) return;
     const std::vector<Rect>& monitors = Monitors();
-    app_.edgeSettings.setRule(monitors[rows[row].way.from], monitors[rows[row].way.to], rule);
+    // A refused write is reported and changes nothing; the window then shows what holds.
+    app_.Guard([&] { app_.edgeSettings.setRule(monitors[rows[row].way.from], monitors[rows[row].way.to], rule); });
     Changed();
 } catch (...) {
-    Changed();  // a refused write changed nothing; the window shows what holds
     app_.HandlerFailed();
 }
 
 void EdgesForm::SetKeptOff(std::size_t monitor, bool off) noexcept try {
     if (monitor >= Monitors().size()) return;
-    app_.edgeSettings.setKeptOff(Monitors()[monitor], off);
+    app_.Guard([&] { app_.edgeSettings.setKeptOff(Monitors()[monitor], off); });
     Changed();
 } catch (...) {
-    Changed();
     app_.HandlerFailed();
 }
 
 void EdgesForm::SetPush(int32_t pixels) noexcept try {
-    app_.edgeSettings.setPush(pixels);
+    app_.Guard([&] { app_.edgeSettings.setPush(pixels); });
     Changed();
 } catch (...) {
-    Changed();
     app_.HandlerFailed();
 }
 

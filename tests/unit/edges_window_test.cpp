@@ -95,5 +95,33 @@ TEST(EdgesWindow, AClickNearAnEdgePicksTheWayOutOfTheMonitorClickedIn) {
     }
 }
 
+TEST(EdgesWindow, ARefusedWriteIsReportedAndChangesNothing) {
+    Rig r;
+    r.h.fs.refuseWrites = true;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"cycle", [&] { r.form.CycleRule(0); }},
+        {"set", [&] { r.form.SetRule(1, EdgeRule::Blocked); }},
+        {"keep off", [&] { r.form.SetKeptOff(1, true); }},
+        {"push", [&] { r.form.SetPush(300); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.h.ui.errors.clear();
+        r.h.ui.refreshed.clear();
+        c.act();
+        EXPECT_EQ(r.h.ui.errors.size(), 1u);
+        EXPECT_EQ(r.h.ui.refreshed, std::vector<WindowId>{WindowId::Edges});  // shows what holds
+        EXPECT_EQ(r.form.Rows()[0].chosen, EdgeRule::Free);
+        EXPECT_EQ(r.form.Rows()[1].chosen, EdgeRule::Free);
+        EXPECT_FALSE(r.form.KeptOff(1));
+        EXPECT_EQ(r.form.Push(), kDefaultPush);
+        EXPECT_FALSE(r.h.desktop.clip);
+        EXPECT_FALSE(std::filesystem::exists(r.edgesPath()));
+    }
+}
+
 }  // namespace
 }  // namespace zorvane::testing
