@@ -71,10 +71,10 @@ class HotForm {
 public:
     explicit HotForm(App& app) noexcept;
 
-    // What the entry controls HotKey1..HotKey7 hold; they differ from the registered
+    // What the entry controls HotKey1..HotKey9 hold; they differ from the registered
     // shortcuts while the user edits.
     std::array<TShortCut, kHotkeySlotCount> HotKey{};
-    // fisHotKey1..fisHotKey7: the registered shortcuts.
+    // fisHotKey1..fisHotKey9: the registered shortcuts.
     std::array<HotKeyComponent, kHotkeySlotCount> fisHotKey;
     // The sheet's lines, as last printed.
     std::vector<std::string> Memo1;

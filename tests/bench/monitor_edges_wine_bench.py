@@ -11,15 +11,23 @@ while the pointer is moved continuously across the second monitor, away from its
 edge into the primary. Printed: the process's CPU seconds over the span, its peak resident memory
 (VmHWM), and the ratios to the reference (median of the rounds).
 
-Targets: CPU <= the reference's, peak memory <= 1.15x. Exit status 1 when one is missed.
+Then the crossing time: with the pointer on the sticky edge and all but the last 10 pixels of the
+push made, the last 10 pixels go to the X server as one relative motion (XTest, from this process)
+and the X pointer is read until it is on the primary. Printed: the median and worst time from
+that motion to the pointer across, over --crossings pushes.
+
+Targets: CPU <= the reference's, peak memory <= 1.15x, crossing median <= 20 ms. Exit status 1
+when one is missed.
 """
 
 from __future__ import annotations
 
 import argparse
+import ctypes
 import statistics
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
@@ -77,29 +85,105 @@ def launch_zorvane(sc: harness.Scenario) -> str:
     return "Zorvane.exe"
 
 
+class XPointer:
+    """The X server's pointer, read and pushed from this process: no helper process in the
+    timed span."""
+
+    def __init__(self, display: str):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+        self.xtst.XTestFakeRelativeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                           ctypes.c_ulong]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise harness.HarnessError(f"cannot open X display {display}")
+        self.root = self.x11.XDefaultRootWindow(self.dpy)
+
+    def close(self) -> None:
+        self.x11.XCloseDisplay(self.dpy)
+
+    def push(self, dx: int) -> None:
+        self.xtst.XTestFakeRelativeMotionEvent(self.dpy, dx, 0, 0)
+        self.x11.XFlush(self.dpy)
+
+    def where(self) -> tuple[int, int]:
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        x, y, wx, wy = (ctypes.c_int() for _ in range(4))
+        mask = ctypes.c_uint()
+        self.x11.XQueryPointer(self.dpy, self.root, ctypes.byref(root), ctypes.byref(child), ctypes.byref(x),
+                               ctypes.byref(y), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask))
+        return x.value, y.value
+
+
+def crossing_times(count: int) -> list[float]:
+    """Milliseconds from the push's last pixel to the pointer on the primary, `count` times."""
+    times = []
+    with harness.Scenario("dual-left", name="edges-bench-crossing") as sc:
+        sc.write_ini(EDGES, sc.settings_dir() / "Edges.ini")
+        sc.mouse_move_win(-500, Y)
+        z.start(sc, QUIET)
+        z.wait_clip(sc, SECOND)
+        pointer = XPointer(sc.env["DISPLAY"])
+        try:
+            for _ in range(count):
+                sc.mouse_move_win(SECOND.right - 1, Y)
+                time.sleep(0.4)  # a tick sees it at the edge and raw input is taken
+                for _ in range(11):  # 110 of the 120 pixels, as a mouse reports them
+                    pointer.push(10)
+                    time.sleep(0.02)
+                start = time.perf_counter()
+                pointer.push(10)
+                while sc.x_to_win(*pointer.where())[0] < 0:
+                    if time.perf_counter() - start > 2:
+                        raise harness.HarnessError("the pointer did not cross within 2 s")
+                times.append((time.perf_counter() - start) * 1000)
+                # Back onto the second monitor, held there again before the next push.
+                sc.mouse_move_win(-500, Y)
+                z.wait_clip(sc, SECOND)
+        finally:
+            pointer.close()
+    return times
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--seconds", type=float, default=60)
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=3, help="0: no footprint rounds")
+    parser.add_argument("--crossings", type=int, default=30, help="0: no crossing times")
     args = parser.parse_args()
     if not REFERENCE.exists():
         parser.error(f"{REFERENCE} is not built: bash scripts/build.sh")
-    runs = {"reference": [], "zorvane": []}
-    for _ in range(args.rounds):
-        runs["reference"].append(measure("reference", args.seconds, launch_reference))
-        runs["zorvane"].append(measure("zorvane", args.seconds, launch_zorvane))
-    med = {n: {k: statistics.median(r[k] for r in rs) for k in ("cpu", "peak_mb")} for n, rs in runs.items()}
-    ref, zor = med["reference"], med["zorvane"]
-    cpu_ok = zor["cpu"] <= ref["cpu"]
-    mem_ok = zor["peak_mb"] <= 1.15 * ref["peak_mb"]
-    print(f"{args.seconds:.0f} s of pointer motion per program, median of {args.rounds} round(s), under Wine")
-    print(f"{'program':<10} {'CPU s':>7} {'peak MB':>8}")
-    for name, r in med.items():
-        print(f"{name:<10} {r['cpu']:>7.2f} {r['peak_mb']:>8.1f}")
-    print(f"CPU {'ok' if cpu_ok else 'OVER'}; memory {zor['peak_mb'] / ref['peak_mb']:.2f}x "
-          f"{'ok' if mem_ok else 'OVER'}")
-    return 0 if cpu_ok and mem_ok else 1
-
+    ok = True
+    if args.rounds > 0:
+        runs = {"reference": [], "zorvane": []}
+        for _ in range(args.rounds):
+            runs["reference"].append(measure("reference", args.seconds, launch_reference))
+            runs["zorvane"].append(measure("zorvane", args.seconds, launch_zorvane))
+        med = {n: {k: statistics.median(r[k] for r in rs) for k in ("cpu", "peak_mb")} for n, rs in runs.items()}
+        ref, zor = med["reference"], med["zorvane"]
+        cpu_ok = zor["cpu"] <= ref["cpu"]
+        mem_ok = zor["peak_mb"] <= 1.15 * ref["peak_mb"]
+        ok = cpu_ok and mem_ok
+        print(f"{args.seconds:.0f} s of pointer motion per program, median of {args.rounds} round(s), under Wine")
+        print(f"{'program':<10} {'CPU s':>7} {'peak MB':>8}")
+        for name, r in med.items():
+            print(f"{name:<10} {r['cpu']:>7.2f} {r['peak_mb']:>8.1f}")
+        print(f"CPU {'ok' if cpu_ok else 'OVER'}; memory {zor['peak_mb'] / ref['peak_mb']:.2f}x "
+              f"{'ok' if mem_ok else 'OVER'}")
+    if args.crossings > 0:
+        times = crossing_times(args.crossings)
+        cross_ok = statistics.median(times) <= 20
+        ok = ok and cross_ok
+        print(f"crossing, last pixel to the primary, {len(times)} pushes: median {statistics.median(times):.1f} ms, "
+              f"worst {max(times):.1f} ms {'ok' if cross_ok else 'OVER'}")
+    return 0 if ok else 1
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -61,8 +61,9 @@ def pe_header(exe: Path) -> dict:
 
 def test_shipped_exe_is_small_static_and_32_bit():
     exe = built("win32")
-    # 397 KB before the size work.
-    assert exe.stat().st_size <= 320 * 1024
+    # 397 KB before the size work; 315 KB before the monitor edges (which take about 42 KB: their
+    # settings file, the decision, the window and its tray item), well under the 400 KB ceiling.
+    assert exe.stat().st_size <= 360 * 1024
     headers = subprocess.run(["i686-w64-mingw32-objdump", "-p", str(exe)], capture_output=True,
                              text=True, check=True).stdout
     assert "Magic\t\t\t010b" in headers  # PE32, not PE32+
