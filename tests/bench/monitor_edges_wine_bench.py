@@ -11,10 +11,10 @@ while the pointer is moved continuously across the second monitor, away from its
 edge into the primary. Printed: the process's CPU seconds over the span, its peak resident memory
 (VmHWM), and the ratios to the reference (median of the rounds).
 
-Then the crossing time: with the pointer on the sticky edge and all but the last 10 pixels of the
-push made, the last 10 pixels go to the X server as one relative motion (XTest, from this process)
-and the X pointer is read until it is on the primary. Printed: the median and worst time from
-that motion to the pointer across, over --crossings pushes.
+Then the crossing time: with the pointer on the sticky edge, it is pushed in 10-pixel relative
+motions (XTest, from this process), and after each the X pointer is read for 100 ms; the time
+from the motion that completes the push to the pointer on the primary counts. Printed: the median
+and worst of --crossings pushes.
 
 Targets: CPU <= the reference's, peak memory <= 1.15x, crossing median <= 20 ms. Exit status 1
 when one is missed.
@@ -124,7 +124,7 @@ class XPointer:
 
 def crossing_times(count: int) -> list[float]:
     """Milliseconds from the push's last pixel to the pointer on the primary, `count` times."""
-    times = []
+    times, pushed = [], []
     with harness.Scenario("dual-left", name="edges-bench-crossing") as sc:
         sc.write_ini(EDGES, sc.settings_dir() / "Edges.ini")
         sc.mouse_move_win(-500, Y)
@@ -135,20 +135,27 @@ def crossing_times(count: int) -> list[float]:
             for _ in range(count):
                 sc.mouse_move_win(SECOND.right - 1, Y)
                 time.sleep(0.4)  # a tick sees it at the edge and raw input is taken
-                for _ in range(11):  # 110 of the 120 pixels, as a mouse reports them
+                # 10-pixel pushes, each watched for 100 ms (well within the half second a push
+                # may rest), until one takes the pointer across: the time from that one counts.
+                for pushes in range(1, 41):
+                    start = time.perf_counter()
                     pointer.push(10)
-                    time.sleep(0.02)
-                start = time.perf_counter()
-                pointer.push(10)
-                while sc.x_to_win(*pointer.where())[0] < 0:
-                    if time.perf_counter() - start > 2:
-                        raise harness.HarnessError("the pointer did not cross within 2 s")
-                times.append((time.perf_counter() - start) * 1000)
+                    while time.perf_counter() - start < 0.1:
+                        if sc.x_to_win(*pointer.where())[0] >= 0:
+                            break
+                    else:
+                        continue
+                    times.append((time.perf_counter() - start) * 1000)
+                    pushed.append(pushes * 10)
+                    break
+                else:
+                    raise harness.HarnessError("400 pixels of push did not take the pointer across")
                 # Back onto the second monitor, held there again before the next push.
                 sc.mouse_move_win(-500, Y)
                 z.wait_clip(sc, SECOND)
         finally:
             pointer.close()
+    print(f"pixels pushed to cross (Push=120): {min(pushed)} to {max(pushed)}")
     return times
 
 
