@@ -8,7 +8,8 @@
 On two monitors (the second left of the primary), each program runs alone in a fresh Wine prefix
 while the pointer is moved continuously across the second monitor, away from its edges, at about
 60 reports a second, for the given number of seconds. Zorvane holds the pointer there by a sticky
-edge into the primary. Printed: the process's CPU seconds over the span, its peak resident memory
+edge into the primary; for comparison, Zorvane without edges also runs with its lock holding the
+same monitor ("lock only"). Printed: the process's CPU seconds over the span, its peak resident memory
 (VmHWM), and the ratios to the reference (median of the rounds).
 
 Then the crossing time: with the pointer on the sticky edge, it is pushed in 10-pixel relative
@@ -124,7 +125,7 @@ class XPointer:
 
 def crossing_times(count: int) -> list[float]:
     """Milliseconds from the push's last pixel to the pointer on the primary, `count` times."""
-    times, pushed = [], []
+    times, pushed, again = [], [], 0
     with harness.Scenario("dual-left", name="edges-bench-crossing") as sc:
         sc.write_ini(EDGES, sc.settings_dir() / "Edges.ini")
         sc.mouse_move_win(-500, Y)
@@ -132,9 +133,11 @@ def crossing_times(count: int) -> list[float]:
         z.wait_clip(sc, SECOND)
         pointer = XPointer(sc.env["DISPLAY"])
         try:
-            for _ in range(count):
+            while len(times) < count:
+                if again > 2 * count:
+                    raise harness.HarnessError(f"{again} pushes of 400 pixels did not cross")
                 sc.mouse_move_win(SECOND.right - 1, Y)
-                time.sleep(0.4)  # a tick sees it at the edge and raw input is taken
+                time.sleep(0.6)  # a tick sees it at the edge and raw input is taken; any push before is over
                 # 10-pixel pushes, each watched for 100 ms (well within the half second a push
                 # may rest), until one takes the pointer across: the time from that one counts.
                 for pushes in range(1, 41):
@@ -149,14 +152,27 @@ def crossing_times(count: int) -> list[float]:
                     pushed.append(pushes * 10)
                     break
                 else:
-                    raise harness.HarnessError("400 pixels of push did not take the pointer across")
+                    # This X server now and then reports the pointer far off the edge in the
+                    # middle of a push (its confinement across screens), which starts the push
+                    # again each time: made again from the start.
+                    again += 1
+                    continue
                 # Back onto the second monitor, held there again before the next push.
                 sc.mouse_move_win(-500, Y)
                 z.wait_clip(sc, SECOND)
         finally:
             pointer.close()
-    print(f"pixels pushed to cross (Push=120): {min(pushed)} to {max(pushed)}")
+    print(f"pixels pushed to cross (Push=120): {min(pushed)} to {max(pushed)}; "
+          f"pushes of 400 pixels made again: {again}")
     return times
+
+
+def launch_lock(sc: harness.Scenario) -> str:
+    """Zorvane without edges, its lock holding the same monitor: what the edges add to it."""
+    z.start(sc, {**QUIET, "Xy": {"x1": SECOND.left, "y1": SECOND.top, "x2": SECOND.right, "y2": SECOND.bottom},
+                 "General": {"GoGo": 0}, "Config": {"autostart": 1, "Mark": 0, "Blur": 0}})
+    z.wait_clip(sc, SECOND)
+    return "Zorvane.exe"
 
 
 def main() -> int:
@@ -169,10 +185,11 @@ def main() -> int:
         parser.error(f"{REFERENCE} is not built: bash scripts/build.sh")
     ok = True
     if args.rounds > 0:
-        runs = {"reference": [], "zorvane": []}
+        runs = {"reference": [], "zorvane": [], "lock only": []}
         for _ in range(args.rounds):
             runs["reference"].append(measure("reference", args.seconds, launch_reference))
             runs["zorvane"].append(measure("zorvane", args.seconds, launch_zorvane))
+            runs["lock only"].append(measure("lock", args.seconds, launch_lock))
         med = {n: {k: statistics.median(r[k] for r in rs) for k in ("cpu", "peak_mb")} for n, rs in runs.items()}
         ref, zor = med["reference"], med["zorvane"]
         cpu_ok = zor["cpu"] <= ref["cpu"]
@@ -183,7 +200,7 @@ def main() -> int:
         for name, r in med.items():
             print(f"{name:<10} {r['cpu']:>7.2f} {r['peak_mb']:>8.1f}")
         print(f"CPU {'ok' if cpu_ok else 'OVER'}; memory {zor['peak_mb'] / ref['peak_mb']:.2f}x "
-              f"{'ok' if mem_ok else 'OVER'}")
+              f"{'ok' if mem_ok else 'OVER'} (the lock alone: {med['lock only']['peak_mb'] / ref['peak_mb']:.2f}x)")
     if args.crossings > 0:
         times = crossing_times(args.crossings)
         cross_ok = statistics.median(times) <= 20

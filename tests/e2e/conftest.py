@@ -1,6 +1,6 @@
 """Fixtures for the end-to-end scenarios.
 
-    @pytest.mark.layout("dual-left")        # "single" (default), "dual", "dual-left"
+    @pytest.mark.layout("dual-left")        # "single" (default), "dual", "dual-left", "triple"
     def test_something(scenario):
         scenario.start_zorvane()
         ...

@@ -165,6 +165,8 @@ LAYOUTS = {
     "single": Layout("single", "single", (1280, 1024), 0),
     "dual": Layout("dual", "dual", (2304, 1024), 0, "xorg-dual.conf"),
     "dual-left": Layout("dual-left", "dual", (2304, 1024), 1024, "xorg-dual-left.conf"),
+    # Three monitors in an L: the primary, one to its right and one below it.
+    "triple": Layout("triple", "dual", (2304, 1624), 0, "xorg-triple.conf"),
 }
 
 # Registry of each template, imported after the first boot. ShowCrashDialog off: a crash must end
