@@ -63,16 +63,10 @@ EdgesWindow::EdgesWindow(App& app, HWND owner) : app_(app) {
     panelBrush_.reset(CreateSolidBrush(colors::kPanel));
     listBrush_.reset(CreateSolidBrush(kListBackground));
     auto child = [&](DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
-        return CreateWindowExW(ex, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, hwnd(),
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+        return CreateChild(hwnd(), ex, cls, text, style, id);
     };
     // Made in Tab order: the list, the check boxes, the push.
-    list_ = child(0, WC_LISTVIEWW, L"Edges",
-                  WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, kList);
-    SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    SendMessageW(list_, LVM_SETBKCOLOR, 0, kListBackground);
-    SendMessageW(list_, LVM_SETTEXTBKCOLOR, 0, kListBackground);
-    SendMessageW(list_, LVM_SETTEXTCOLOR, 0, colors::kText);
+    list_ = CreateDarkReportList(hwnd(), kList, L"Edges", kListBackground);
     const wchar_t* captions[] = {L"Direction", L"Edge"};
     for (int i = 0; i < 2; ++i) {
         LVCOLUMNW column{};

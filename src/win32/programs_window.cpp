@@ -104,17 +104,11 @@ ProgramsWindow::ProgramsWindow(App& app, HWND owner) : app_(app) {
 
     // Made in Tab order.
     auto child = [&](DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
-        return CreateWindowExW(ex, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, hwnd(),
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+        return CreateChild(hwnd(), ex, cls, text, style, id);
     };
-    list_ = child(0, WC_LISTVIEWW, L"Programs",
-                  WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, kList);
-    SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    list_ = CreateDarkReportList(hwnd(), kList, L"Programs", kListBackground);
     listProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DarkHeaderList)));
-    SendMessageW(list_, LVM_SETBKCOLOR, 0, kListBackground);
-    SendMessageW(list_, LVM_SETTEXTBKCOLOR, 0, kListBackground);
-    SendMessageW(list_, LVM_SETTEXTCOLOR, 0, colors::kText);
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_SUBITEM;

@@ -289,6 +289,22 @@ void UseCommonControls() {
     (void)loaded;
 }
 
+HWND CreateChild(HWND parent, DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
+    return CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
+
+HWND CreateDarkReportList(HWND parent, int id, const wchar_t* name, COLORREF background) {
+    HWND list = CreateChild(parent, 0, WC_LISTVIEWW, name,
+                            WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+                            id);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    SendMessageW(list, LVM_SETBKCOLOR, 0, background);
+    SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, background);
+    SendMessageW(list, LVM_SETTEXTCOLOR, 0, colors::kText);
+    return list;
+}
+
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r) {
     return CreateControl(kButtonClass, Kind::Button, 0, parent, id, text, r);
 }

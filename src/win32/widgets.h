@@ -25,6 +25,13 @@ inline constexpr COLORREF kText = RGB(255, 255, 255);
 // Zorvane that only sits in the tray never maps the library.
 void UseCommonControls();
 
+// A visible child control with no place yet: the window's layout places it.
+HWND CreateChild(HWND parent, DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, int id);
+
+// The system's list view, in report style with one row selected at a time, white text on
+// `background`: a list the keyboard and screen readers know, in the dark look.
+HWND CreateDarkReportList(HWND parent, int id, const wchar_t* name, COLORREF background);
+
 // Flat push button: no keyboard focus; sends WM_COMMAND (id, BN_CLICKED) to its parent.
 HWND CreateFlatButton(HWND parent, int id, const wchar_t* text, const RECT& r);
 
