@@ -12,10 +12,6 @@
 namespace zorvane::win {
 namespace {
 
-#ifndef WM_DPICHANGED
-constexpr UINT WM_DPICHANGED = 0x02E0;  // Windows 8.1 on; never sent to older systems
-#endif
-
 constexpr int kClientWidth = 520, kClientHeight = 470;
 constexpr int kMargin = 10;
 constexpr int kMapHeight = 170;
@@ -284,22 +280,14 @@ LRESULT EdgesWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             SetTextColor(reinterpret_cast<HDC>(wp), colors::kText);
             SetBkColor(reinterpret_cast<HDC>(wp), kListBackground);
             return reinterpret_cast<LRESULT>(listBrush_.get());
-        case WM_DPICHANGED: {
-            const RECT& suggested = *reinterpret_cast<const RECT*>(lp);
-            SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                         suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        case WM_DPICHANGED:
+            TakeSuggestedRect(hwnd(), lp);
             Layout();
             Refresh();
             return 0;
-        }
         case WM_ACTIVATE:
             // The control that had the keyboard gets it back when the window is active again.
-            if (LOWORD(wp) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                if (focus && IsChild(hwnd(), focus)) lastFocus_ = focus;
-            } else if (!HIWORD(wp)) {
-                SetFocus(lastFocus_ ? lastFocus_ : list_);
-            }
+            KeepKeyboardFocus(hwnd(), wp, lastFocus_, list_);
             return 0;
         case WM_CLOSE:
             ShowWindow(hwnd(), SW_HIDE);

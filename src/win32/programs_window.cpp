@@ -15,10 +15,6 @@ namespace {
 // The list's selection is read once the list has finished changing it (a new row is selected
 // after the old one is cleared, in two notifications).
 constexpr UINT kSelectionChanged = WM_APP + 1;
-#ifndef WM_DPICHANGED
-constexpr UINT WM_DPICHANGED = 0x02E0;  // Windows 8.1 on; never sent to older systems
-#endif
-
 constexpr int kClientWidth = 760, kClientHeight = 400;
 constexpr int kMargin = 10;
 constexpr int kListHeight = 260;
@@ -381,21 +377,13 @@ LRESULT ProgramsWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return reinterpret_cast<LRESULT>(listBrush_.get());
         case WM_ACTIVATE:
             // The control that had the keyboard gets it back when the window is active again.
-            if (LOWORD(wp) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                if (focus && IsChild(hwnd(), focus)) lastFocus_ = focus;
-            } else if (!HIWORD(wp)) {
-                SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : list_);
-            }
+            KeepKeyboardFocus(hwnd(), wp, lastFocus_, list_);
             return 0;
-        case WM_DPICHANGED: {
-            const RECT& suggested = *reinterpret_cast<const RECT*>(lp);
-            SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                         suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        case WM_DPICHANGED:
+            TakeSuggestedRect(hwnd(), lp);
             Layout();
             Refresh();
             return 0;
-        }
         case WM_CLOSE:
             app_.programs.CloseBox();
             return 0;

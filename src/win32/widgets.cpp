@@ -289,6 +289,21 @@ void UseCommonControls() {
     (void)loaded;
 }
 
+void TakeSuggestedRect(HWND w, LPARAM lp) {
+    const RECT& suggested = *reinterpret_cast<const RECT*>(lp);
+    SetWindowPos(w, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void KeepKeyboardFocus(HWND w, WPARAM wp, HWND& last, HWND first) {
+    if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(w, focus)) last = focus;
+    } else if (!HIWORD(wp)) {
+        SetFocus(last && IsWindowEnabled(last) ? last : first);
+    }
+}
+
 HWND CreateChild(HWND parent, DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
     return CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);

@@ -25,6 +25,18 @@ inline constexpr COLORREF kText = RGB(255, 255, 255);
 // Zorvane that only sits in the tray never maps the library.
 void UseCommonControls();
 
+#ifndef WM_DPICHANGED
+inline constexpr UINT WM_DPICHANGED = 0x02E0;  // Windows 8.1 on; never sent to older systems
+#endif
+
+// WM_DPICHANGED: the window takes the rectangle the system suggests for the new DPI (in `lp`).
+void TakeSuggestedRect(HWND w, LPARAM lp);
+
+// WM_ACTIVATE of a window with controls: the control that has the keyboard as the window goes
+// inactive is kept in `last`, and gets the keyboard back (or `first`, when that one is gone or
+// disabled) as the window is activated again, unless it is minimised.
+void KeepKeyboardFocus(HWND w, WPARAM wp, HWND& last, HWND first);
+
 // A visible child control with no place yet: the window's layout places it.
 HWND CreateChild(HWND parent, DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, int id);
 
